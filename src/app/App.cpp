@@ -1,0 +1,134 @@
+#include "app/App.hpp"
+
+#include <fmt/format.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <iostream>
+#include <thread>
+
+#include "app/CommandLine.hpp"
+#include "app/DataDirs.hpp"
+#include "app/GameTypes.hpp"
+#include "platform/core/AssetPaths.hpp"
+#include "platform/driver/Driver.hpp"
+#include "platform/log/Log.hpp"
+#include "platform/prefs/DataDirectoryLock.hpp"
+#include "platform/prefs/SqlitePreferencesStore.hpp"
+#include "platform/scene/Engine.hpp"
+#include "platform/time/Clock.hpp"
+
+namespace jw {
+
+namespace {
+
+std::atomic<bool> g_stop{false};
+
+void OnSignal(int) { g_stop = true; }
+
+// Picks the first scene: the one asked for, else build index 0 when its file exists, else the demo.
+Status LoadFirstScene(const CommandLine& cl) {
+    Engine& engine = Engine::Main();
+    if (cl.scene) {
+        const std::string& s = *cl.scene;
+        const bool numeric = !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+        return numeric ? engine.LoadNow(std::stoi(s)) : engine.LoadNow(s);
+    }
+    if (auto first = engine.Builds().ByIndex(0);
+        first && std::filesystem::exists(AssetPaths::ScenesDir() / first->file))
+        return engine.LoadNow(0);
+    return engine.LoadNow("demo");
+}
+
+int RunHeadless(const CommandLine& cl) {
+    Engine& engine = Engine::Main();
+    const double dt = 1.0 / 60.0;
+    if (cl.seconds) {
+        const auto frames = static_cast<int64_t>(std::llround(*cl.seconds / dt));
+        for (int64_t i = 0; i < frames && !engine.QuitRequested() && !g_stop; ++i) engine.Frame(dt);
+        return 0;
+    }
+    std::cerr << "Running headless: there is no window yet. Press Ctrl+C to stop.\n";
+    auto next = std::chrono::steady_clock::now();
+    while (!engine.QuitRequested() && !g_stop) {
+        engine.Frame(dt);
+        next += std::chrono::microseconds(16667);
+        std::this_thread::sleep_until(next);
+    }
+    return 0;
+}
+
+int RunDriver() {
+    Driver driver;
+    AddEngineCommands(driver);
+    return driver.Run(std::cin, std::cout);
+}
+
+// Everything that must hold before the first frame: one game per data directory, the log file, the
+// saved values and the build list.
+struct Session {
+    std::optional<DataDirectoryLock> lock;
+    std::unique_ptr<SqlitePreferencesStore> store;
+};
+
+Result<Session> StartSession(const CommandLine& cl) {
+    const DataDirs dirs = DataDirs::FromEnvironment(cl.dataDir);
+    Session session;
+    std::error_code ec;
+    std::filesystem::create_directories(dirs.data, ec);
+    auto lock = DataDirectoryLock::Acquire(dirs.data);
+    if (!lock) return Error{lock.error()};
+    session.lock.emplace(std::move(lock.value()));
+    if (!Log::OpenFile(dirs.state)) Log::Warning(fmt::format("cannot write the log file in {}", dirs.state.string()));
+    auto store = SqlitePreferencesStore::Open(dirs.data);
+    if (!store) return Error{store.error()};
+    session.store = std::move(store.value());
+    PreferencesStore::SetCurrent(session.store.get());
+    if (Status s = Engine::Main().Builds().Read(AssetPaths::ScenesDir() / "build_list.json"); !s)
+        return Error{s.error()};
+    return session;
+}
+
+}  // namespace
+
+int RunApp(int argc, char** argv) {
+    auto parsed = CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed) {
+        std::cerr << "jetwash: " << parsed.error() << "\n";
+        return 2;
+    }
+    const CommandLine& cl = parsed.value();
+    if (cl.help) {
+        std::cout << CommandLine::Usage();
+        return 0;
+    }
+    if (cl.version) {
+        std::cout << "jetwash " << JETWASH_VERSION << "\n";
+        return 0;
+    }
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    RegisterAllTypes();
+    auto session = StartSession(cl);
+    if (!session) {
+        std::cerr << "jetwash: " << session.error() << "\n";
+        return 1;
+    }
+    int code = 0;
+    if (Status s = LoadFirstScene(cl); !s) {
+        std::cerr << "jetwash: " << s.error() << "\n";
+        code = 1;
+    } else if (cl.drive) {
+        code = RunDriver();
+    } else {
+        if (!cl.headless) std::cerr << "jetwash: the window is not built yet; running headless.\n";
+        code = RunHeadless(cl);
+    }
+    Engine::Main().Reset();
+    PreferencesStore::SetCurrent(nullptr);
+    Log::CloseFile();
+    return code;
+}
+
+}  // namespace jw

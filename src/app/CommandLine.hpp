@@ -1,0 +1,31 @@
+// The command line of `jetwash`. Unknown flags and bad values are errors that the app reports with
+// exit code 2.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Result.hpp"
+
+namespace jw {
+
+struct CommandLine {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    bool drive = false;
+    bool fullscreen = false;
+    std::optional<std::string> scene;  // a build index or a scene name
+    std::optional<std::string> dataDir;
+    int width = 1920;
+    int height = 1080;
+    std::optional<double> seconds;  // headless: run this much game time, then exit
+    std::optional<std::string> screenshot;
+    double screenshotAfter = 0;
+
+    static Result<CommandLine> Parse(const std::vector<std::string>& args);
+    static std::string Usage();
+};
+
+}  // namespace jw

@@ -1,0 +1,63 @@
+// Handles with a generation: a reference to a scene object or component that the holder does not own.
+// Once the target is destroyed its slot's generation moves on, so every old handle resolves to null
+// instead of dangling.
+#pragma once
+
+#include <cstdint>
+
+namespace jw {
+
+struct HandleId {
+    uint32_t slot = 0;  // slot 0 is never used: a default id is the null handle
+    uint32_t generation = 0;
+    bool operator==(const HandleId&) const = default;
+};
+
+class Handled;
+
+// The engine-wide slot table. Main thread only, like everything in the scene.
+class HandleTable {
+public:
+    static HandleId Allocate(Handled* target);
+    static void Release(HandleId id);
+    static Handled* Resolve(HandleId id);
+    static uint32_t LiveCount();
+};
+
+// Base of everything a handle can point at. Not copyable: the slot belongs to this one object.
+class Handled {
+public:
+    Handled() : id_(HandleTable::Allocate(this)) {}
+    Handled(const Handled&) = delete;
+    Handled& operator=(const Handled&) = delete;
+    virtual ~Handled() { HandleTable::Release(id_); }
+    HandleId Id() const { return id_; }
+
+private:
+    HandleId id_;
+};
+
+// A typed, nullable, non-owning reference. T must derive from Handled.
+template <typename T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* target) : id_(target ? static_cast<const Handled*>(target)->Id() : HandleId{}) {}
+
+    T* Get() const { return static_cast<T*>(HandleTable::Resolve(id_)); }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    // True when the reference was set to something, even if that is gone now: tells "never set"
+    // apart from "destroyed since", which the game logs differently.
+    bool WasSet() const { return id_.slot != 0; }
+    HandleId Id() const { return id_; }
+    bool operator==(const Ref& other) const { return Get() == other.Get(); }
+    bool operator==(const T* other) const { return Get() == other; }
+
+private:
+    HandleId id_;
+};
+
+}  // namespace jw

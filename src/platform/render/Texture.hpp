@@ -1,0 +1,97 @@
+// A texture: width, height and RGBA8 pixels kept on the CPU. Pixel blocks are read and written as
+// float colours with the origin at the bottom-left and rows going up (texture space), which the dirt
+// masks rely on. Apply() records what changed since the last upload, so the renderer uploads only
+// those rectangles, never the whole texture for a small change.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/math/Math.hpp"
+#include "platform/scene/Codec.hpp"
+
+namespace jw {
+
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;  // texels, bottom-left origin
+    bool Empty() const { return width <= 0 || height <= 0; }
+    bool operator==(const PixelRect&) const = default;
+};
+
+class Texture {
+public:
+    Texture(int width, int height, std::string name = {});
+
+    const std::string& Name() const { return name_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    // Only readable textures may be read and written from game code (masks are; baked art need not be).
+    bool Readable() const { return readable_; }
+    void Readable(bool readable) { readable_ = readable; }
+    // Mipmaps are built for art; live masks skip them so a stamp never rebuilds a chain.
+    bool Mipmaps() const { return mipmaps_; }
+    void Mipmaps(bool on) { mipmaps_ = on; }
+
+    // RGBA8, rows bottom to top.
+    const std::vector<uint8_t>& Bytes() const { return pixels_; }
+    std::vector<uint8_t>& MutableBytes() { return pixels_; }
+
+    Color GetPixel(int x, int y) const;
+    void SetPixel(int x, int y, Color c);
+    // A block of w x h colours, row by row from the bottom; the block must lie inside the texture.
+    std::vector<Color> GetPixels(int x, int y, int w, int h) const;
+    void SetPixels(int x, int y, int w, int h, const std::vector<Color>& colors);
+    // Whole-texture forms.
+    std::vector<Color> GetPixels() const { return GetPixels(0, 0, width_, height_); }
+    void SetPixels(const std::vector<Color>& colors) { SetPixels(0, 0, width_, height_, colors); }
+
+    // Marks a rectangle as written (for code that writes MutableBytes directly).
+    void MarkDirty(PixelRect rect);
+    // Hands what changed since the last Apply to the renderer's queue of rectangles to upload.
+    void Apply();
+    // The renderer's side: the rectangles applied since it last took them (merged where they touch),
+    // and whether the whole texture must go up (first upload, or too many rectangles).
+    std::vector<PixelRect> TakeUploads();
+    bool NeedsFullUpload() const { return fullUpload_; }
+    uint64_t ApplyCount() const { return applyCount_; }
+
+    // A byte from a float channel: round to nearest, clamped to 0..255.
+    static uint8_t ToByte(float v);
+    static float FromByte(uint8_t b) { return static_cast<float>(b) / 255.0f; }
+
+    // A separate texture with the same pixels and flags (a per-object dirt mask made from a shared
+    // asset); it starts with a full upload of its own.
+    std::shared_ptr<Texture> Clone(std::string name = {}) const;
+
+private:
+    size_t Offset(int x, int y) const {
+        return (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
+    }
+    // Readable and inside the texture; logs what was refused otherwise.
+    bool CheckAccess(int x, int y, int w, int h, const char* what) const;
+    void QueueUpload(PixelRect rect);
+
+    std::string name_;
+    int width_;
+    int height_;
+    bool readable_ = true;
+    bool mipmaps_ = true;
+    std::vector<uint8_t> pixels_;
+    PixelRect dirty_;                   // written since the last Apply
+    std::vector<PixelRect> uploads_;    // applied, not yet uploaded
+    bool fullUpload_ = true;
+    uint64_t applyCount_ = 0;
+};
+
+using TexturePtr = std::shared_ptr<Texture>;
+
+template <>
+struct Codec<TexturePtr> {
+    static constexpr const char* kName = "texture asset";
+    static Status Read(const Value& v, TexturePtr& out, const ReadContext&);
+    static Value Write(const TexturePtr& t) { return t ? Value(t->Name()) : Value(); }
+};
+
+}  // namespace jw

@@ -1,0 +1,177 @@
+#include "platform/scene/Engine.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "platform/core/AssetPaths.hpp"
+#include "platform/log/Log.hpp"
+#include "platform/scene/Component.hpp"
+#include "platform/scene/MainThreadQueue.hpp"
+#include "platform/scene/SceneFile.hpp"
+#include "platform/time/Clock.hpp"
+
+namespace jw {
+
+Engine& Engine::Main() {
+    static Engine engine;
+    return engine;
+}
+
+Engine::~Engine() {
+    // End the scene while the schedulers still exist for the components' destructors.
+    if (scene_) scene_->Teardown();
+    scene_.reset();
+}
+
+void Engine::Reset() {
+    if (scene_) {
+        for (EngineSystem* s : systems_) s->OnSceneUnloading(*scene_);
+        scene_->Teardown();
+    }
+    scene_.reset();
+    routines_.Clear();
+    calls_.Clear();
+    MainThreadQueue::Main().Clear();
+    Clock::Main().Reset();
+    pendingIndex_ = -1;
+    pendingName_.clear();
+    paused_ = false;
+    quitRequested_ = false;
+}
+
+void Engine::AddSystem(EngineSystem* system) {
+    if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
+}
+
+void Engine::RemoveSystem(EngineSystem* system) { std::erase(systems_, system); }
+
+Status Engine::LoadFile(const BuildList::Entry& entry) {
+    auto scene = SceneFile::Load(AssetPaths::ScenesDir() / entry.file, entry.name, entry.index);
+    if (!scene) return Error{scene.error()};
+    Install(std::move(scene.value()));
+    return {};
+}
+
+Status Engine::LoadNow(int buildIndex) {
+    auto entry = builds_.ByIndex(buildIndex);
+    if (!entry) return Error{fmt::format("no scene has build index {}", buildIndex)};
+    return LoadFile(*entry);
+}
+
+Status Engine::LoadNow(std::string_view name) {
+    auto entry = builds_.ByName(name);
+    if (!entry) return Error{fmt::format("no scene is named '{}'", name)};
+    return LoadFile(*entry);
+}
+
+void Engine::Install(std::unique_ptr<Scene> scene) {
+    std::vector<std::unique_ptr<SceneObject>> survivors;
+    if (scene_) {
+        for (EngineSystem* s : systems_) s->OnSceneUnloading(*scene_);
+        scene_->Teardown();
+        survivors = scene_->TakeSurvivors();
+    }
+    std::unique_ptr<Scene> old = std::move(scene_);
+    scene_ = std::move(scene);
+    for (auto& root : survivors) scene_->AdoptRoot(std::move(root));
+    old.reset();
+    for (EngineSystem* s : systems_) s->OnSceneLoaded(*scene_);
+    scene_->Awaken();
+    Log::Info(fmt::format("scene '{}' loaded", scene_->Name()));
+}
+
+void Engine::RequestLoad(int buildIndex) {
+    pendingIndex_ = buildIndex;
+    pendingName_.clear();
+}
+
+void Engine::RequestLoad(std::string name) {
+    pendingName_ = std::move(name);
+    pendingIndex_ = -1;
+}
+
+void Engine::RunPendingLoad() {
+    if (!LoadPending()) return;
+    const int index = pendingIndex_;
+    const std::string name = std::move(pendingName_);
+    pendingIndex_ = -1;
+    pendingName_.clear();
+    Status s = index >= 0 ? LoadNow(index) : LoadNow(name);
+    if (!s) Log::Error("scene load failed: " + s.error());
+}
+
+void Engine::RunPhysicsSteps() {
+    Clock& clock = Clock::Main();
+    const int steps = clock.TakePhysicsSteps();
+    for (int i = 0; i < steps && scene_; ++i) {
+        clock.InPhysicsStep(true);
+        const std::vector<Component*> order = scene_->OrderedComponents();
+        for (Component* c : order)
+            if (c->IsRunning()) c->OnPhysicsStep();
+        clock.InPhysicsStep(false);
+        scene_->AfterPhysicsStep();
+    }
+}
+
+void Engine::RunFirstRuns(const std::vector<Component*>& order) {
+    for (Component* c : order)
+        if (c->IsRunning() && !c->firstRunDone_) {
+            c->firstRunDone_ = true;
+            c->OnFirstRun();
+        }
+}
+
+void Engine::RunFrames(const std::vector<Component*>& order) {
+    // A component that first ran during this frame's OnFrame pass waits for the next frame's
+    // OnFirstRun before it gets OnFrame.
+    for (Component* c : order)
+        if (c->IsRunning() && c->firstRunDone_) c->OnFrame();
+}
+
+void Engine::Frame(double rawSeconds) {
+    Clock::Main().BeginFrame(rawSeconds);
+    // 1. Platform events and input.
+    for (EngineSystem* s : systems_) s->OnFrameStart();
+    if (!scene_) {
+        MainThreadQueue::Main().RunPending();
+        RunPendingLoad();
+        return;
+    }
+    // 2. UI pointer events, which may call operations.
+    for (EngineSystem* s : systems_) s->OnPointerEvents();
+    // 3. Physics steps, colliders synced after each.
+    RunPhysicsSteps();
+    // 4-5. First runs, then the frame hooks. The order is copied: hooks may add objects, which join
+    // next frame; destroyed ones stay valid until the sweep.
+    const std::vector<Component*> order = scene_->OrderedComponents();
+    RunFirstRuns(order);
+    RunFrames(order);
+    // 6. Timed routines and delayed calls whose waits have ended.
+    routines_.ResumeReady();
+    calls_.RunDue();
+    // 7. Calls handed over from other threads.
+    MainThreadQueue::Main().RunPending();
+    // 8. Destroyed objects, then a pending scene load.
+    scene_->SweepDestroyed();
+    RunPendingLoad();
+    // 9. Drawing.
+    if (scene_)
+        for (EngineSystem* s : systems_) s->OnDraw(*scene_);
+}
+
+void Engine::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (!scene_) return;
+    const std::vector<Component*> order = scene_->OrderedComponents();
+    for (Component* c : order)
+        if (c->IsRunning()) c->OnPauseChanged(paused);
+}
+
+void Engine::ForgetComponent(Component* component) {
+    routines_.StopAll(component);
+    calls_.CancelAll(component);
+}
+
+}  // namespace jw

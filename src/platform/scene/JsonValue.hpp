@@ -1,0 +1,16 @@
+// JSON to Value and back, for scene files and the automation driver. Private to the engine.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Result.hpp"
+#include "platform/scene/Value.hpp"
+
+namespace jw {
+
+// Errors carry a JSON-pointer suffix ("/2: ...") relative to `j`.
+Result<Value> JsonToValue(const nlohmann::json& j, size_t maxArray);
+// References become paths ("A/B"), or {"path": ..., "type": ...} for components.
+nlohmann::json ValueToJson(const Value& v);
+
+}  // namespace jw

@@ -1,0 +1,103 @@
+// A loaded scene: its root objects in file order, the cached scene order of its components, the queue
+// of objects destroyed this frame, and per-scene services such as the physics world.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/scene/Component.hpp"
+#include "platform/scene/SceneObject.hpp"
+
+namespace jw {
+
+class Component;
+class Scene;
+
+// Something that lives beside a scene and dies with it (the collision world, for one).
+class SceneService {
+public:
+    virtual ~SceneService() = default;
+    // After each fixed physics step, once the components' OnPhysicsStep hooks have run.
+    virtual void AfterPhysicsStep() {}
+};
+
+class Scene {
+public:
+    Scene(std::string name, int buildIndex);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& Name() const { return name_; }
+    int BuildIndex() const { return buildIndex_; }
+
+    SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
+    const std::vector<std::unique_ptr<SceneObject>>& Roots() const { return roots_; }
+    // "Root/Child/Grandchild"; null when nothing has that path (destroyed objects excluded).
+    SceneObject* Find(std::string_view path) const;
+
+    // Every component in scene order: depth-first, file order. Rebuilt only after the tree changed.
+    const std::vector<Component*>& OrderedComponents();
+    std::vector<SceneObject*> OrderedObjects() const;
+    void InvalidateOrder() { orderValid_ = false; }
+
+    // Components whose registered type is (or derives from) `typeName`, in scene order.
+    std::vector<Component*> FindAll(std::string_view typeName, bool includeInactive);
+    Component* FindFirst(std::string_view typeName, bool includeInactive);
+    template <typename T>
+    T* FindFirst(bool includeInactive = false) {
+        for (Component* c : OrderedComponents())
+            if (auto* t = dynamic_cast<T*>(c))
+                if (includeInactive || c->Object()->ActiveInHierarchy()) return t;
+        return nullptr;
+    }
+
+    // Lifecycle, driven by the engine.
+    bool IsAwake() const { return awake_; }
+    // Delivers OnCreate/OnEnable to every active object, depth-first in file order.
+    void Awaken();
+    // Ends every object but the survivors: OnDisable, then OnDestroy, in scene order.
+    void Teardown();
+    std::vector<std::unique_ptr<SceneObject>> TakeSurvivors();
+    void AdoptRoot(std::unique_ptr<SceneObject> root);
+    std::unique_ptr<SceneObject> Detach(SceneObject* object);
+
+    void QueueDestroy(SceneObject* object);
+    void QueueDestroy(Component* component);
+    // Runs the hooks of this frame's destroyed objects and frees them.
+    void SweepDestroyed();
+
+    template <typename S>
+    S& Service() {
+        auto& slot = services_[typeid(S)];
+        if (!slot) slot = std::make_unique<S>(*this);
+        return static_cast<S&>(*slot);
+    }
+    template <typename S>
+    S* FindService() const {
+        auto it = services_.find(typeid(S));
+        return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
+    }
+    void ForEachService(void (*fn)(SceneService&));
+    void AfterPhysicsStep();
+
+private:
+    void Collect(SceneObject* object, std::vector<Component*>& out) const;
+    void EndObject(SceneObject* object);
+
+    std::string name_;
+    int buildIndex_;
+    bool awake_ = false;
+    std::vector<std::unique_ptr<SceneObject>> roots_;
+    std::vector<Component*> order_;
+    bool orderValid_ = false;
+    std::vector<Ref<SceneObject>> destroyQueue_;
+    std::vector<Ref<Component>> componentDestroyQueue_;
+    std::unordered_map<std::type_index, std::unique_ptr<SceneService>> services_;
+};
+
+}  // namespace jw

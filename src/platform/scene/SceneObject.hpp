@@ -1,0 +1,106 @@
+// A scene object: a name, its own active flag, a parent and children, a Transform and components.
+// It owns its children and components. Active in the hierarchy means its own flag and all its parents'
+// flags are on; components of objects that are not active in the hierarchy do not run.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Handle.hpp"
+#include "platform/scene/Transform.hpp"
+
+namespace jw {
+
+class Component;
+class Scene;
+
+class SceneObject final : public Handled {
+public:
+    SceneObject(std::string name, Scene* scene);
+    ~SceneObject() override;
+
+    const std::string& Name() const { return name_; }
+    void Name(std::string name) { name_ = std::move(name); }
+    // Slash-separated names from the scene root, as scene files and the driver write references.
+    std::string Path() const;
+
+    Transform& GetTransform() { return transform_; }
+    const Transform& GetTransform() const { return transform_; }
+
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    // Shows or hides the object. Components that start or stop running get their hooks at once.
+    void SetActive(bool active);
+
+    SceneObject* Parent() const { return parent_; }
+    enum class KeepWorld { Yes, No };
+    // Moves this object under `parent` (null: a root of its scene).
+    void SetParent(SceneObject* parent, KeepWorld keep = KeepWorld::Yes);
+    const std::vector<std::unique_ptr<SceneObject>>& Children() const { return children_; }
+    size_t ChildCount() const { return children_.size(); }
+    SceneObject* Child(size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
+    // A descendant by a relative slash path ("Arm/Hand"); null when there is none.
+    SceneObject* FindChild(std::string_view path) const;
+    SceneObject* CreateChild(std::string name);
+
+    // Components.
+    template <typename T, typename... Args>
+    T* AddComponent(Args&&... args) {
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = owned.get();
+        Attach(std::move(owned));
+        return raw;
+    }
+    Component* Attach(std::unique_ptr<Component> component);
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    template <typename T>
+    T* Get() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <typename T>
+    T* GetInChildren(bool includeInactive = false) const;
+    // By registered type name (or a base type's name).
+    Component* GetByTypeName(std::string_view typeName) const;
+
+    // Destroyed at the end of the frame: hooks run then and handles to it go null.
+    void Destroy();
+    bool IsDestroyPending() const { return destroyPending_; }
+    // Kept when the next scene replaces this one. Only for root objects.
+    void SurviveLoads();
+    bool SurvivesLoads() const { return survivesLoads_; }
+
+    Scene* GetScene() const { return scene_; }
+
+private:
+    friend class Scene;
+    friend class Component;
+    void RefreshActivation(bool parentActive);
+    void DeliverActivation(bool nowActive);
+    void SetSceneRecursive(Scene* scene);
+
+    std::string name_;
+    Scene* scene_;
+    SceneObject* parent_ = nullptr;
+    Transform transform_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool destroyPending_ = false;
+    bool survivesLoads_ = false;
+    std::vector<std::unique_ptr<SceneObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <typename T>
+T* SceneObject::GetInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (T* own = Get<T>()) return own;
+    for (const auto& child : children_)
+        if (T* t = child->GetInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+}  // namespace jw
