@@ -41,7 +41,10 @@ TEST_F(Lifecycle, HooksFollowTheContract) {
          [](Lifecycle&) {},
          {"a1:Create", "a1:Enable", "a2:Create", "a2:Enable", "b:Create", "b:Enable", "d:Create"}},
         {"first frame: every first run before any frame hook, in scene order",
-         [](Lifecycle& t) { t.Step(); },
+         [](Lifecycle& t) {
+             Journal().clear();
+             t.Step();
+         },
          {"a1:FirstRun", "a2:FirstRun", "b:FirstRun", "a1:Frame", "a2:Frame", "b:Frame"}},
         {"showing a hidden object creates and enables it at once; it first runs next frame",
          [](Lifecycle& t) {

@@ -10,6 +10,7 @@ namespace {
 // Runs one routine of each wait kind and counts how often each has come round.
 class Waiter : public Component {
 public:
+    static void Describe(TypeBuilder<Waiter>& t) { t.Operation("Tick", &Waiter::Tick); }
     int scaled = 0, real = 0, frames = 0, until = 0, calls = 0;
     bool gate = false;
     bool started = false;
@@ -111,10 +112,12 @@ TEST_F(TimeFixture, RoutinesAndCallsEndWithTheirComponent) {
     const int frames = w->frames;
     w->Enabled(false);
     EXPECT_EQ(Engine::Main().Routines().CountFor(w), 0u);
+    StepSeconds(0.5);
+    EXPECT_EQ(w->calls, 0) << "a call that comes due while its component is disabled is dropped";
     w->Enabled(true);
     StepSeconds(1.0);
     EXPECT_EQ(w->frames, frames) << "re-enabling does not resume the old routines";
-    EXPECT_EQ(w->calls, 0) << "a disabled component's due call is dropped";
+    EXPECT_EQ(w->calls, 0);
     w->StartAll();
     w->CallLater("Tick", 0.2f);
     Find("W")->Destroy();

@@ -9,6 +9,7 @@
 #include <limits>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -64,8 +65,7 @@ struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
             return {};
         }
         const int64_t i = v.AsInt();
-        if (i < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
-            static_cast<uint64_t>(i) > static_cast<uint64_t>(std::numeric_limits<T>::max()))
+        if (std::cmp_less(i, std::numeric_limits<T>::min()) || std::cmp_greater(i, std::numeric_limits<T>::max()))
             return Error{fmt::format("integer {} is out of range", i)};
         out = static_cast<T>(i);
         return {};

@@ -50,7 +50,7 @@ Result<json> ParseText(std::string_view text) {
     if (limiter.tooDeep) return Error{fmt::format("/: nesting deeper than {} levels", SceneFile::kMaxDepth)};
     try {
         return json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
         std::string what = e.what();
         if (auto pos = what.find("] "); pos != std::string::npos) what = what.substr(pos + 2);
         return Error{"/: malformed JSON: " + what};
