@@ -1,0 +1,28 @@
+// The root of a UI tree. Its rect covers the whole screen; the widgets under it are laid out in
+// reference pixels and scaled to the screen by a factor that blends the width and height ratios on a
+// logarithmic scale (0 follows the width, 1 the height), so the layout holds on phone and tablet
+// shapes alike. Canvases with a higher sortOrder draw over, and take pointers before, lower ones.
+#pragma once
+
+#include "platform/scene/Component.hpp"
+#include "platform/scene/Registry.hpp"
+#include "platform/ui/UiRect.hpp"
+
+namespace jw {
+
+class Canvas : public Component {
+  public:
+    Vec2 referenceResolution{1920, 1080};
+    float matchWidthOrHeight = 0.5f;
+    int sortOrder = 0;
+
+    static void Describe(TypeBuilder<Canvas>& t);
+
+    // Screen pixels per reference pixel.
+    float ScaleFactor() const;
+    UiRect ScreenRect() const;
+
+    void OnCreate() override;
+};
+
+}  // namespace jw

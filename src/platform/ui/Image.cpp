@@ -1,0 +1,13 @@
+#include "platform/ui/Image.hpp"
+
+namespace jw {
+
+void Image::Describe(TypeBuilder<Image>& t) {
+    t.Field("sprite", &Image::sprite);
+    t.Field("fillAmount", &Image::fillAmount);
+    t.Field("fillMethod", &Image::fillMethod);
+    t.Field("fillOrigin", &Image::fillOrigin);
+    t.Field("preserveAspect", &Image::preserveAspect);
+}
+
+}  // namespace jw

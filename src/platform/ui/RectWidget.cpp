@@ -1,0 +1,49 @@
+#include "platform/ui/RectWidget.hpp"
+
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/Screen.hpp"
+
+namespace jw {
+
+void RectWidget::Describe(TypeBuilder<RectWidget>& t) {
+    t.Field("anchorMin", &RectWidget::anchorMin);
+    t.Field("anchorMax", &RectWidget::anchorMax);
+    t.Field("pivot", &RectWidget::pivot);
+    t.Field("anchoredPosition", &RectWidget::anchoredPosition);
+    t.Field("sizeDelta", &RectWidget::sizeDelta);
+}
+
+Canvas* RectWidget::GetCanvas() const {
+    for (SceneObject* o = Object(); o != nullptr; o = o->Parent())
+        if (Canvas* c = o->Get<Canvas>()) return c;
+    return nullptr;
+}
+
+float RectWidget::ScaleFactor() const {
+    const Canvas* canvas = GetCanvas();
+    return canvas ? canvas->ScaleFactor() : 1.0f;
+}
+
+UiRect RectWidget::ParentRect() const {
+    for (SceneObject* o = Object()->Parent(); o != nullptr; o = o->Parent()) {
+        if (o->Get<Canvas>() != nullptr) break;
+        if (const RectWidget* parent = o->Get<RectWidget>()) return parent->ScreenRect();
+    }
+    // Under the canvas directly (or outside any canvas): the canvas covers the screen.
+    return UiRect{0, 0, Screen::Size().x, Screen::Size().y};
+}
+
+UiRect RectWidget::ScreenRect() const {
+    if (Object()->Get<Canvas>() != nullptr) return UiRect{0, 0, Screen::Size().x, Screen::Size().y};
+    const float scale = ScaleFactor();
+    const UiRect parent = ParentRect();
+    const Vec2 anchorLow = parent.Min() + parent.Size() * anchorMin;
+    const Vec2 size = parent.Size() * (anchorMax - anchorMin) + sizeDelta * scale;
+    // The pivot lies at anchoredPosition from the point between the anchors that the pivot picks.
+    const Vec2 anchorHigh = parent.Min() + parent.Size() * anchorMax;
+    const Vec2 pivotPoint = anchorLow + (anchorHigh - anchorLow) * pivot + anchoredPosition * scale;
+    const Vec2 min = pivotPoint - size * pivot;
+    return UiRect{min.x, min.y, size.x, size.y};
+}
+
+}  // namespace jw

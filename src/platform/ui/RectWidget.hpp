@@ -1,0 +1,37 @@
+// Where a UI element lies: anchors (fractions of the parent rect), a pivot, an anchored position and a
+// size delta, in reference pixels of the canvas. The rect's size is the parent's size times
+// (anchorMax - anchorMin) plus sizeDelta; the pivot sits at anchoredPosition from the anchors'
+// reference point. Point anchors keep a fixed size; stretched anchors follow the parent.
+#pragma once
+
+#include "platform/scene/Component.hpp"
+#include "platform/scene/Registry.hpp"
+#include "platform/ui/UiRect.hpp"
+
+namespace jw {
+
+class Canvas;
+
+class RectWidget : public Component {
+  public:
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 anchoredPosition{0, 0};
+    Vec2 sizeDelta{100, 100};
+
+    static void Describe(TypeBuilder<RectWidget>& t);
+
+    // The rect in screen pixels, laid out through the parents up to the nearest canvas. An object
+    // that holds the canvas covers the whole screen.
+    UiRect ScreenRect() const;
+    // Screen pixels per reference pixel: the nearest canvas's scale, 1 outside any canvas.
+    float ScaleFactor() const;
+    // The canvas on this object or the nearest one above it; null when there is none.
+    Canvas* GetCanvas() const;
+
+  private:
+    UiRect ParentRect() const;
+};
+
+}  // namespace jw
