@@ -21,7 +21,7 @@ struct PixelRect {
 };
 
 class Texture {
-public:
+  public:
     Texture(int width, int height, std::string name = {});
 
     const std::string& Name() const { return name_; }
@@ -65,10 +65,17 @@ public:
     // asset); it starts with a full upload of its own.
     std::shared_ptr<Texture> Clone(std::string name = {}) const;
 
-private:
+  private:
     size_t Offset(int x, int y) const {
         return (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
     }
+    // The per-texel fast path: readable and inside. Stamps call GetPixel/SetPixel per texel, so these
+    // stay inline and the logging lives out of line in CheckAccess.
+    bool CanTouch(int x, int y) const {
+        return readable_ && static_cast<unsigned>(x) < static_cast<unsigned>(width_) &&
+               static_cast<unsigned>(y) < static_cast<unsigned>(height_);
+    }
+    void GrowDirty(int x, int y);
     // Readable and inside the texture; logs what was refused otherwise.
     bool CheckAccess(int x, int y, int w, int h, const char* what) const;
     void QueueUpload(PixelRect rect);
@@ -79,11 +86,61 @@ private:
     bool readable_ = true;
     bool mipmaps_ = true;
     std::vector<uint8_t> pixels_;
-    PixelRect dirty_;                   // written since the last Apply
-    std::vector<PixelRect> uploads_;    // applied, not yet uploaded
+    PixelRect dirty_;                 // written since the last Apply
+    std::vector<PixelRect> uploads_;  // applied, not yet uploaded
     bool fullUpload_ = true;
     uint64_t applyCount_ = 0;
 };
+
+inline uint8_t Texture::ToByte(float v) {
+    if (!(v > 0.0f)) return 0;  // also NaN
+    if (v >= 1.0f) return 255;
+    // std::nearbyint in the default rounding mode, without the library call it costs on a plain
+    // x86-64 build: adding 2^23 leaves no fraction bits, so the FPU rounds half to even for us.
+    constexpr float kShift = 8388608.0f;
+    return static_cast<uint8_t>((v * 255.0f + kShift) - kShift);
+}
+
+inline void Texture::GrowDirty(int x, int y) {
+    if (dirty_.Empty()) {
+        dirty_ = {x, y, 1, 1};
+        return;
+    }
+    if (x < dirty_.x) {
+        dirty_.width += dirty_.x - x;
+        dirty_.x = x;
+    } else if (x >= dirty_.x + dirty_.width) {
+        dirty_.width = x - dirty_.x + 1;
+    }
+    if (y < dirty_.y) {
+        dirty_.height += dirty_.y - y;
+        dirty_.y = y;
+    } else if (y >= dirty_.y + dirty_.height) {
+        dirty_.height = y - dirty_.y + 1;
+    }
+}
+
+inline Color Texture::GetPixel(int x, int y) const {
+    if (!CanTouch(x, y)) {
+        CheckAccess(x, y, 1, 1, "GetPixel");
+        return Color::Clear();
+    }
+    const uint8_t* p = &pixels_[Offset(x, y)];
+    return {FromByte(p[0]), FromByte(p[1]), FromByte(p[2]), FromByte(p[3])};
+}
+
+inline void Texture::SetPixel(int x, int y, Color c) {
+    if (!CanTouch(x, y)) {
+        CheckAccess(x, y, 1, 1, "SetPixel");
+        return;
+    }
+    uint8_t* p = &pixels_[Offset(x, y)];
+    p[0] = ToByte(c.r);
+    p[1] = ToByte(c.g);
+    p[2] = ToByte(c.b);
+    p[3] = ToByte(c.a);
+    GrowDirty(x, y);
+}
 
 using TexturePtr = std::shared_ptr<Texture>;
 

@@ -1,0 +1,22 @@
+#include "platform/render/Light.hpp"
+
+#include "platform/scene/Engine.hpp"
+
+namespace jw {
+
+void Light::Describe(TypeBuilder<Light>& t) {
+    t.Field("color", &Light::color);
+    t.Field("intensity", &Light::intensity);
+    t.Field("ambientColor", &Light::ambientColor);
+    t.Field("ambientIntensity", &Light::ambientIntensity);
+}
+
+Light* Light::Current() {
+    Scene* scene = Engine::Main().CurrentScene();
+    if (scene == nullptr) return nullptr;
+    for (Component* c : scene->OrderedComponents())
+        if (auto* light = dynamic_cast<Light*>(c); light && light->IsRunning()) return light;
+    return nullptr;
+}
+
+}  // namespace jw

@@ -1,0 +1,132 @@
+#include "platform/render/ParticleSystem.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/time/Clock.hpp"
+
+namespace jw {
+
+namespace {
+// Negative, NaN or infinite settings from a scene count as nothing rather than spraying forever.
+float NonNegative(float v) {
+    return std::isfinite(v) && v > 0 ? v : 0.0f;
+}
+
+Color Mix(const Color& a, const Color& b, float t) {
+    return {math::Lerp(a.r, b.r, t), math::Lerp(a.g, b.g, t), math::Lerp(a.b, b.b, t),
+            math::Lerp(a.a, b.a, t)};
+}
+}  // namespace
+
+void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& t) {
+    t.Field("playOnAwake", &ParticleSystem::playOnAwake);
+    t.Field("loop", &ParticleSystem::loop);
+    t.Field("duration", &ParticleSystem::duration);
+    t.Field("emissionRate", &ParticleSystem::emissionRate);
+    t.Field("lifetime", &ParticleSystem::lifetime);
+    t.Field("startSpeed", &ParticleSystem::startSpeed);
+    t.Field("startSize", &ParticleSystem::startSize);
+    t.Field("startColor", &ParticleSystem::startColor);
+    t.Field("endColor", &ParticleSystem::endColor);
+    t.Field("spread", &ParticleSystem::spread);
+    t.Field("gravity", &ParticleSystem::gravity);
+    t.Field("maxParticles", &ParticleSystem::maxParticles);
+    t.Field("seed", &ParticleSystem::seed);
+    t.Operation("Play", &ParticleSystem::Play);
+    t.Operation("Stop", &ParticleSystem::Stop);
+    t.Operation("Clear", &ParticleSystem::Clear);
+}
+
+void ParticleSystem::Play() {
+    if (emitting_) return;
+    emitting_ = true;
+    elapsed_ = 0;
+    accumulator_ = 0;
+}
+
+void ParticleSystem::Stop() {
+    emitting_ = false;
+}
+
+void ParticleSystem::Clear() {
+    particles_.clear();
+    accumulator_ = 0;
+    rng_ = static_cast<uint64_t>(static_cast<uint32_t>(seed));
+}
+
+void ParticleSystem::OnCreate() {
+    Clear();
+}
+
+void ParticleSystem::OnEnable() {
+    if (playOnAwake) Play();
+}
+
+void ParticleSystem::OnDisable() {
+    // Hidden systems draw nothing; shown again they start afresh rather than with a frozen burst.
+    Stop();
+    Clear();
+}
+
+void ParticleSystem::OnFrame() {
+    const float dt = Clock::Main().DeltaTime();
+    if (!(dt > 0)) return;
+    Advance(dt);
+    if (emitting_) Emit(dt);
+}
+
+void ParticleSystem::Advance(float dt) {
+    const Vec3 pull(0.0f, -gravity * dt, 0.0f);
+    for (Particle& p : particles_) {
+        p.age += dt;
+        p.velocity += pull;
+        p.position += p.velocity * dt;
+        p.color = Mix(startColor, endColor, p.lifetime > 0 ? std::min(p.age / p.lifetime, 1.0f) : 1.0f);
+    }
+    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+}
+
+void ParticleSystem::Emit(float dt) {
+    float emitTime = dt;
+    if (!loop) {
+        emitTime = std::clamp(NonNegative(duration) - elapsed_, 0.0f, dt);
+        if (elapsed_ + dt >= NonNegative(duration)) emitting_ = false;
+    }
+    elapsed_ += dt;
+    accumulator_ += NonNegative(emissionRate) * emitTime;
+    const float due = std::floor(accumulator_);
+    accumulator_ -= due;
+    const size_t room = static_cast<size_t>(std::max(maxParticles, 0));
+    for (float i = 0; i < due && particles_.size() < room; ++i) Spawn();
+}
+
+void ParticleSystem::Spawn() {
+    const float life = NonNegative(lifetime);
+    if (life <= 0) return;
+    // Uniform over the cone's cap: cos(theta) uniform between cos(spread) and 1.
+    const float cosSpread = std::cos(std::clamp(NonNegative(spread), 0.0f, 180.0f) * math::kDegToRad);
+    const float cosTheta = 1.0f - NextRandom() * (1.0f - cosSpread);
+    const float sinTheta = std::sqrt(std::max(0.0f, 1.0f - cosTheta * cosTheta));
+    const float phi = NextRandom() * 2.0f * math::kPi;
+    const Vec3 local(sinTheta * std::cos(phi), sinTheta * std::sin(phi), cosTheta);
+    const Transform& t = GetTransform();
+    Particle p;
+    p.position = t.Position();
+    p.velocity = t.DirectionToWorld(local) * startSpeed;
+    p.lifetime = life;
+    p.size = startSize;
+    p.color = startColor;
+    particles_.push_back(p);
+}
+
+float ParticleSystem::NextRandom() {
+    // splitmix64: tiny, fast and the same on every platform.
+    uint64_t z = (rng_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return static_cast<float>(z >> 40) / static_cast<float>(1ull << 24);
+}
+
+}  // namespace jw

@@ -1,0 +1,184 @@
+#include "platform/render/Texture.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "platform/assets/AssetLibrary.hpp"
+#include "platform/log/Log.hpp"
+
+namespace jw {
+
+namespace {
+
+// Past this many separate rectangles the renderer is better off with one bounding box: each upload
+// is a driver call, and stamps cluster around the nozzle anyway.
+constexpr size_t kMaxQueuedRects = 8;
+
+int Right(const PixelRect& r) {
+    return r.x + r.width;
+}
+int Top(const PixelRect& r) {
+    return r.y + r.height;
+}
+
+PixelRect Union(const PixelRect& a, const PixelRect& b) {
+    if (a.Empty()) return b;
+    if (b.Empty()) return a;
+    const int x = std::min(a.x, b.x);
+    const int y = std::min(a.y, b.y);
+    return {x, y, std::max(Right(a), Right(b)) - x, std::max(Top(a), Top(b)) - y};
+}
+
+// Overlapping or sharing an edge or a corner: merging such a pair wastes little.
+bool Touch(const PixelRect& a, const PixelRect& b) {
+    return a.x <= Right(b) && b.x <= Right(a) && a.y <= Top(b) && b.y <= Top(a);
+}
+
+int64_t Area(const PixelRect& r) {
+    return static_cast<int64_t>(r.width) * r.height;
+}
+
+}  // namespace
+
+Texture::Texture(int width, int height, std::string name)
+    : name_(std::move(name)), width_(std::max(width, 0)), height_(std::max(height, 0)) {
+    if (width < 0 || height < 0)
+        Log::Error(fmt::format("Texture '{}': size {}x{} is negative; made it {}x{}", name_, width, height,
+                               width_, height_));
+    pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
+}
+
+bool Texture::CheckAccess(int x, int y, int w, int h, const char* what) const {
+    if (!readable_) {
+        Log::Error(
+            fmt::format("Texture '{}': {} on a texture that is not readable; mark it Readable(true) "
+                        "before loading its pixels",
+                        name_, what));
+        return false;
+    }
+    if (x < 0 || y < 0 || w < 0 || h < 0 || x > width_ - w || y > height_ - h) {
+        Log::Error(
+            fmt::format("Texture '{}': {} of the block at ({}, {}) size {}x{} lies outside the {}x{} "
+                        "texture; nothing was done",
+                        name_, what, x, y, w, h, width_, height_));
+        return false;
+    }
+    return true;
+}
+
+std::vector<Color> Texture::GetPixels(int x, int y, int w, int h) const {
+    if (!CheckAccess(x, y, w, h, "GetPixels")) return {};
+    std::vector<Color> out;
+    out.reserve(static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (int row = y; row < y + h; ++row) {
+        const uint8_t* p = &pixels_[Offset(x, row)];
+        for (int i = 0; i < w; ++i, p += 4)
+            out.push_back({FromByte(p[0]), FromByte(p[1]), FromByte(p[2]), FromByte(p[3])});
+    }
+    return out;
+}
+
+void Texture::SetPixels(int x, int y, int w, int h, const std::vector<Color>& colors) {
+    if (!CheckAccess(x, y, w, h, "SetPixels")) return;
+    if (colors.size() != static_cast<size_t>(w) * static_cast<size_t>(h)) {
+        Log::Error(
+            fmt::format("Texture '{}': SetPixels of a {}x{} block at ({}, {}) was given {} colours "
+                        "instead of {}; nothing was done",
+                        name_, w, h, x, y, colors.size(), static_cast<size_t>(w) * h));
+        return;
+    }
+    const Color* c = colors.data();
+    for (int row = y; row < y + h; ++row) {
+        uint8_t* p = &pixels_[Offset(x, row)];
+        for (int i = 0; i < w; ++i, p += 4, ++c) {
+            p[0] = ToByte(c->r);
+            p[1] = ToByte(c->g);
+            p[2] = ToByte(c->b);
+            p[3] = ToByte(c->a);
+        }
+    }
+    dirty_ = Union(dirty_, PixelRect{x, y, w, h});
+}
+
+void Texture::MarkDirty(PixelRect rect) {
+    // Clipped rather than refused: a brush stamp near an edge legitimately hangs over it.
+    const int x0 = std::max(rect.x, 0);
+    const int y0 = std::max(rect.y, 0);
+    const int x1 = std::min(Right(rect), width_);
+    const int y1 = std::min(Top(rect), height_);
+    if (x1 <= x0 || y1 <= y0) return;
+    dirty_ = Union(dirty_, PixelRect{x0, y0, x1 - x0, y1 - y0});
+}
+
+void Texture::Apply() {
+    ++applyCount_;
+    if (dirty_.Empty()) return;
+    const PixelRect rect = dirty_;
+    dirty_ = {};
+    if (fullUpload_) return;  // the whole texture goes up anyway
+    QueueUpload(rect);
+}
+
+void Texture::QueueUpload(PixelRect rect) {
+    // Fold the new rectangle into every queued one it touches; a merge can make the result touch
+    // others, so go round until nothing changes.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (auto it = uploads_.begin(); it != uploads_.end(); ++it) {
+            if (!Touch(*it, rect)) continue;
+            rect = Union(rect, *it);
+            uploads_.erase(it);
+            merged = true;
+            break;
+        }
+    }
+    uploads_.push_back(rect);
+    if (uploads_.size() > kMaxQueuedRects) {
+        PixelRect box;
+        for (const PixelRect& r : uploads_) box = Union(box, r);
+        uploads_.assign(1, box);
+    }
+    int64_t queued = 0;
+    for (const PixelRect& r : uploads_) queued += Area(r);
+    if (queued * 2 > static_cast<int64_t>(width_) * height_) {
+        fullUpload_ = true;
+        uploads_.clear();
+    }
+}
+
+std::vector<PixelRect> Texture::TakeUploads() {
+    std::vector<PixelRect> out;
+    if (fullUpload_) {
+        fullUpload_ = false;
+        uploads_.clear();
+        if (width_ > 0 && height_ > 0) out.push_back({0, 0, width_, height_});
+        return out;
+    }
+    out.swap(uploads_);
+    return out;
+}
+
+TexturePtr Texture::Clone(std::string name) const {
+    auto copy = std::make_shared<Texture>(0, 0, name.empty() ? name_ : std::move(name));
+    copy->width_ = width_;
+    copy->height_ = height_;
+    copy->readable_ = readable_;
+    copy->mipmaps_ = mipmaps_;
+    copy->pixels_ = pixels_;
+    return copy;
+}
+
+Status Codec<TexturePtr>::Read(const Value& v, TexturePtr& out, const ReadContext&) {
+    if (v.IsNull()) {
+        out = nullptr;
+        return {};
+    }
+    if (v.GetKind() != Value::Kind::String) return codec::Mismatch("a texture asset name", v);
+    auto texture = AssetLibrary::Main().LoadTexture(v.AsString());
+    if (!texture) return Error{texture.error()};
+    out = std::move(texture.value());
+    return {};
+}
+
+}  // namespace jw
