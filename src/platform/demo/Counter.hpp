@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/scene/Registry.hpp"
+#include "platform/ui/Text.hpp"
 
 namespace jw {
 
@@ -10,11 +11,16 @@ class Counter : public Component {
 public:
     static void Describe(TypeBuilder<Counter>& t);
 
-    void Increment() { ++count; }
-    void Add(int amount) { count += amount; }
+    void OnEnable() override { ShowCount(); }
+    void Increment() { Add(1); }
+    void Add(int amount);
     int Count() const { return count; }
 
     int count = 0;
+    Ref<Text> label;  // shows "Presses: N" when set
+
+private:
+    void ShowCount();
 };
 
 }  // namespace jw

@@ -45,7 +45,7 @@ std::string Driver::Handle(std::string_view line) {
         if (c.name != name) continue;
         Result<Value> answer = c.handler(command.value());
         if (!answer) return ErrorLine(answer.error());
-        nlohmann::json out = {{"ok", true}};
+        nlohmann::ordered_json out = {{"ok", true}};  // "ok" comes first, as the protocol reads
         const nlohmann::json fields = ValueToJson(answer.value());
         if (fields.is_object())
             for (const auto& [key, value] : fields.items()) out[key] = value;

@@ -63,5 +63,7 @@ private:
 // The engine's commands (load, step, find, get, set, call, static, object, prefs, time, scene, log,
 // pause, quit, help, and the input commands); the UI adds widget and tap.
 void AddEngineCommands(Driver& driver);
+// widget, tap, pointer, touch, key and axis.
+void AddInputCommands(Driver& driver);
 
 }  // namespace jw
