@@ -1,0 +1,18 @@
+// BoxCollider: a box of `size` around `center`, along the object's axes, scaled by its world scale.
+#pragma once
+
+#include "platform/physics/Collider.hpp"
+
+namespace jw {
+
+class BoxCollider final : public Collider {
+  public:
+    Vec3 center{0, 0, 0};
+    Vec3 size{1, 1, 1};
+
+    static void Describe(TypeBuilder<BoxCollider>& t);
+    ColliderKind Kind() const override { return ColliderKind::Box; }
+    ColliderShape Shape(Vec3 worldScale) const override;
+};
+
+}  // namespace jw

@@ -1,0 +1,184 @@
+#include "platform/physics/PhysicsWorld.hpp"
+
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
+#include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
+#include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
+#include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/log/Log.hpp"
+#include "platform/physics/Collider.hpp"
+#include "platform/physics/detail/BulletMath.hpp"
+#include "platform/physics/detail/CapsuleQueries.hpp"
+#include "platform/physics/detail/ColliderBody.hpp"
+#include "platform/physics/detail/MeshShapeCache.hpp"
+#include "platform/physics/detail/RayQuery.hpp"
+
+namespace jw {
+
+using physics_detail::ColliderBody;
+using physics_detail::Finite;
+using physics_detail::Pose;
+
+namespace {
+
+btDefaultCollisionConstructionInfo SmallPools() {
+    // The queries need a handful of contact algorithms at a time; the pools grow on the heap if not.
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
+bool ValidCapsule(const Capsule& c) {
+    return std::isfinite(c.radius) && c.radius > 0 && std::isfinite(c.height);
+}
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    btDefaultCollisionConfiguration config{SmallPools()};
+    btCollisionDispatcher dispatcher{&config};
+    // Nothing here asks for overlapping pairs, so the broadphase keeps none.
+    btNullPairCache pairs;
+    btDbvtBroadphase broadphase{&pairs};
+    btCollisionWorld world{&dispatcher, &broadphase, &config};
+    std::vector<std::unique_ptr<ColliderBody>> bodies;
+
+    void Join(ColliderBody& body) {
+        if (body.inBroadphase) return;
+        world.addCollisionObject(&body.Object());
+        // Adding takes the shape's bare bounds, updating pads them by the contact threshold: pad now,
+        // so a flat mesh's broadphase box does not depend on whether it has moved since.
+        world.updateSingleAabb(&body.Object());
+        body.inBroadphase = true;
+    }
+    void Leave(ColliderBody& body) {
+        if (!body.inBroadphase) return;
+        world.removeCollisionObject(&body.Object());
+        body.inBroadphase = false;
+    }
+};
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), impl_(std::make_unique<Impl>()) {
+    impl_->world.setForceUpdateAllAabbs(false);
+    // Colliders already running when the world is made: objects that came over from the last scene.
+    for (Component* c : scene_.OrderedComponents())
+        if (auto* collider = dynamic_cast<Collider*>(c); collider && collider->IsRunning()) Add(*collider);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (auto& body : impl_->bodies) {
+        impl_->Leave(*body);
+        body->Owner().world_ = nullptr;
+        body->Owner().body_ = nullptr;
+    }
+}
+
+void PhysicsWorld::Add(Collider& collider) {
+    if (collider.world_ == this) return;
+    if (collider.world_ != nullptr) collider.world_->Remove(collider);
+    auto body = std::make_unique<ColliderBody>(collider);
+    body->index = impl_->bodies.size();
+    collider.world_ = this;
+    collider.body_ = body.get();
+    impl_->bodies.push_back(std::move(body));
+}
+
+void PhysicsWorld::Remove(Collider& collider) {
+    if (collider.world_ != this || collider.body_ == nullptr) return;
+    auto& bodies = impl_->bodies;
+    const size_t index = collider.body_->index;
+    impl_->Leave(*bodies[index]);
+    if (index + 1 != bodies.size()) {
+        bodies[index] = std::move(bodies.back());
+        bodies[index]->index = index;
+    }
+    bodies.pop_back();
+    collider.world_ = nullptr;
+    collider.body_ = nullptr;
+}
+
+size_t PhysicsWorld::ColliderCount() const {
+    return impl_->bodies.size();
+}
+
+void PhysicsWorld::SyncTransforms() {
+    for (auto& body : impl_->bodies) Sync(*body);
+}
+
+void PhysicsWorld::Sync(ColliderBody& body) {
+    Collider& collider = body.Owner();
+    const Transform& t = collider.GetTransform();
+    const Pose pose{t.Position(), t.Rotation(), t.WorldScale()};
+    const ColliderShape shape = collider.Shape(pose.scale);
+    const bool reshape = body.NeedsRebuild(shape);
+    if (!reshape && body.IsPlacedAt(pose)) return;
+
+    auto report = [&](const std::string& problem) {
+        impl_->Leave(body);
+        if (problem == body.problem) return;
+        body.problem = problem;
+        Log::Warning(fmt::format("{} on '{}': {}; it collides with nothing until that is fixed",
+                                 collider.TypeName(), collider.Object()->Path(), problem),
+                     &collider);
+    };
+    if (reshape) {
+        impl_->Leave(body);  // the broadphase proxy is rebuilt with the new shape's bounds
+        if (Status s = body.Rebuild(shape); !s) return report(s.error());
+    }
+    if (!body.HasShape()) return;
+    if (!Finite(pose.position) || !physics_detail::Finite(pose.rotation) || !Finite(pose.scale))
+        return report("its object's world position, rotation or scale is not finite");
+    body.Place(pose);
+    if (body.inBroadphase)
+        impl_->world.updateSingleAabb(&body.Object());
+    else
+        impl_->Join(body);
+    body.problem.clear();
+}
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance) {
+    SyncTransforms();
+    return CastRay(origin, direction, maxDistance, nullptr);
+}
+
+std::optional<RaycastHit> PhysicsWorld::CastRay(Vec3 origin, Vec3 direction, float maxDistance,
+                                                const SceneObject* ignore) const {
+    if (!Finite(origin) || !Finite(direction) || !std::isfinite(maxDistance) || maxDistance <= 0)
+        return std::nullopt;
+    // Scaled by its largest component first, so tiny and huge directions normalise without
+    // underflow or overflow.
+    const float largest = std::max({std::abs(direction.x), std::abs(direction.y), std::abs(direction.z)});
+    if (largest == 0) return std::nullopt;
+    const Vec3 unit = glm::normalize(direction / largest);
+    physics_detail::RayQuery query(origin, unit, std::min(maxDistance, kLongestRay), ignore);
+    query.Run(impl_->broadphase);
+    return query.Hit();
+}
+
+std::optional<SweepHit> PhysicsWorld::SweepCapsule(const Capsule& capsule, Vec3 from, Vec3 to,
+                                                   const SceneObject* ignore) const {
+    if (!Finite(from) || !Finite(to) || !ValidCapsule(capsule)) return std::nullopt;
+    return physics_detail::SweepCapsule(impl_->world, capsule, from, to, ignore);
+}
+
+std::optional<Penetration> PhysicsWorld::DeepestPenetration(const Capsule& capsule, Vec3 center,
+                                                            const SceneObject* ignore) {
+    if (!Finite(center) || !ValidCapsule(capsule)) return std::nullopt;
+    return physics_detail::DeepestPenetration(impl_->world, capsule, center, ignore);
+}
+
+void PhysicsWorld::SetMeshTreeLayout(MeshTreeLayout layout) {
+    physics_detail::MeshShapeCache::Main().Layout(layout);
+}
+
+MeshTreeLayout PhysicsWorld::GetMeshTreeLayout() {
+    return physics_detail::MeshShapeCache::Main().Layout();
+}
+
+}  // namespace jw

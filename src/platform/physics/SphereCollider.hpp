@@ -1,0 +1,19 @@
+// SphereCollider: a sphere around `center` (in the object's space). A non-uniform world scale scales
+// the radius by its largest component, so the sphere always encloses the scaled object.
+#pragma once
+
+#include "platform/physics/Collider.hpp"
+
+namespace jw {
+
+class SphereCollider final : public Collider {
+  public:
+    Vec3 center{0, 0, 0};
+    float radius = 0.5f;
+
+    static void Describe(TypeBuilder<SphereCollider>& t);
+    ColliderKind Kind() const override { return ColliderKind::Sphere; }
+    ColliderShape Shape(Vec3 worldScale) const override;
+};
+
+}  // namespace jw

@@ -1,0 +1,200 @@
+#include "platform/physics/detail/RayQuery.hpp"
+
+#include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
+
+#include <cmath>
+#include <limits>
+
+#include "platform/physics/detail/BulletMath.hpp"
+#include "platform/physics/detail/ColliderBody.hpp"
+#include "platform/scene/SceneObject.hpp"
+
+namespace jw::physics_detail {
+
+namespace {
+
+using DVec3 = glm::dvec3;
+
+// Keeps the nearest triangle the library's tree reports for one mesh collider.
+struct NearestTriangle final : btCollisionWorld::RayResultCallback {
+    int triangle = -1;
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool) override {
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        triangle = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        return r.m_hitFraction;
+    }
+};
+
+// Möller–Trumbore, both faces; t along the (unnormalised) ray.
+std::optional<double> RayTriangle(DVec3 o, DVec3 d, const DVec3 c[3]) {
+    const DVec3 e1 = c[1] - c[0], e2 = c[2] - c[0];
+    const DVec3 p = glm::cross(d, e2);
+    const double det = glm::dot(e1, p);
+    if (std::abs(det) < 1e-300) return std::nullopt;
+    const DVec3 s = o - c[0];
+    const double u = glm::dot(s, p) / det;
+    const DVec3 q = glm::cross(s, e1);
+    const double v = glm::dot(d, q) / det;
+    const double tol = 1e-9;
+    if (u < -tol || v < -tol || u + v > 1 + tol) return std::nullopt;
+    return glm::dot(e2, q) / det;
+}
+
+// The weights of the corners at `p` (projected onto the triangle's plane), clamped into it.
+DVec3 Barycentric(DVec3 p, const DVec3 c[3]) {
+    const DVec3 e1 = c[1] - c[0], e2 = c[2] - c[0], w = p - c[0];
+    const double d11 = glm::dot(e1, e1), d12 = glm::dot(e1, e2), d22 = glm::dot(e2, e2);
+    const double dw1 = glm::dot(w, e1), dw2 = glm::dot(w, e2);
+    const double denom = d11 * d22 - d12 * d12;
+    if (std::abs(denom) < 1e-300) return DVec3(1, 0, 0);
+    double b1 = (d22 * dw1 - d12 * dw2) / denom;
+    double b2 = (d11 * dw2 - d12 * dw1) / denom;
+    b1 = std::max(b1, 0.0);
+    b2 = std::max(b2, 0.0);
+    if (b1 + b2 > 1) {
+        const double sum = b1 + b2;
+        b1 /= sum;
+        b2 /= sum;
+    }
+    return DVec3(1 - b1 - b2, b1, b2);
+}
+
+}  // namespace
+
+bool Blocks(const Collider& collider, const SceneObject* ignore) {
+    if (collider.isTrigger) return false;
+    if (ignore != nullptr)
+        for (const SceneObject* o = collider.Object(); o != nullptr; o = o->Parent())
+            if (o == ignore) return false;
+    return true;
+}
+
+std::optional<ShapeHit> IntersectSphere(Vec3 origin, Vec3 direction, float maxDistance, Vec3 center,
+                                        float radius) {
+    const DVec3 oc = DVec3(origin) - DVec3(center);
+    const DVec3 d(direction);
+    const double r = radius;
+    const double c = glm::dot(oc, oc) - r * r;
+    if (c < 0) return std::nullopt;  // inside: the ray sees out of the sphere
+    const double b = glm::dot(oc, d);
+    const double disc = b * b - c;
+    if (disc < 0 || b > 0) return std::nullopt;
+    // Written this way the near root keeps its digits when the ray passes far from the centre.
+    const double t = c / (-b + std::sqrt(disc));
+    if (t > maxDistance) return std::nullopt;
+    const DVec3 n = glm::normalize(oc + d * t);
+    return ShapeHit{static_cast<float>(t), Vec3(n)};
+}
+
+std::optional<ShapeHit> IntersectBox(Vec3 origin, Vec3 direction, float maxDistance, Vec3 center,
+                                     Quat rotation, Vec3 halfExtents) {
+    const glm::dquat inv = glm::inverse(glm::dquat(rotation));
+    const DVec3 o = inv * (DVec3(origin) - DVec3(center));
+    const DVec3 d = inv * DVec3(direction);
+    const DVec3 h(halfExtents);
+    if (std::abs(o.x) < h.x && std::abs(o.y) < h.y && std::abs(o.z) < h.z) return std::nullopt;  // inside
+    double enter = -std::numeric_limits<double>::infinity(), leave = std::numeric_limits<double>::infinity();
+    int axis = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(d[i]) < 1e-15) {
+            if (std::abs(o[i]) > h[i]) return std::nullopt;
+            continue;
+        }
+        double t1 = (-h[i] - o[i]) / d[i], t2 = (h[i] - o[i]) / d[i];
+        if (t1 > t2) std::swap(t1, t2);
+        if (t1 > enter) {
+            enter = t1;
+            axis = i;
+        }
+        leave = std::min(leave, t2);
+    }
+    if (axis < 0 || enter > leave || enter < 0 || enter > maxDistance) return std::nullopt;
+    DVec3 n(0);
+    n[axis] = d[axis] > 0 ? -1 : 1;
+    return ShapeHit{static_cast<float>(enter), Vec3(glm::dquat(rotation) * n)};
+}
+
+RayQuery::RayQuery(Vec3 origin, Vec3 direction, float maxDistance, const SceneObject* ignore)
+    : origin_(origin), direction_(direction), maxDistance_(maxDistance), ignore_(ignore) {
+    // What the broadphase's ray walk reads, set up as the library's own ray callback does.
+    for (int i = 0; i < 3; ++i) {
+        m_rayDirectionInverse[i] = direction[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[i];
+        m_signs[i] = m_rayDirectionInverse[i] < 0;
+    }
+    m_lambda_max = maxDistance;
+}
+
+void RayQuery::Run(btBroadphaseInterface& broadphase) {
+    broadphase.rayTest(ToBt(origin_), ToBt(origin_ + direction_ * maxDistance_), *this);
+}
+
+bool RayQuery::process(const btBroadphaseProxy* proxy) {
+    ColliderBody* body = ColliderBody::From(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    if (body == nullptr || !body->HasShape() || !Blocks(body->Owner(), ignore_)) return true;
+    const ColliderShape& shape = body->Built();
+    std::optional<ShapeHit> hit;
+    switch (shape.kind) {
+        case ColliderKind::Sphere:
+            hit = IntersectSphere(origin_, direction_, BestDistance(), body->Center(), shape.radius);
+            break;
+        case ColliderKind::Box:
+            hit = IntersectBox(origin_, direction_, BestDistance(), body->Center(), body->Placed().rotation,
+                               shape.halfExtents);
+            break;
+        case ColliderKind::Mesh:
+            TryMesh(*body);
+            return true;
+    }
+    if (hit) Offer(*body, hit->distance, hit->normal);
+    return true;
+}
+
+void RayQuery::Offer(ColliderBody& body, float t, Vec3 normal) {
+    if (t > BestDistance()) return;
+    RaycastHit hit;
+    hit.distance = t;
+    hit.point = origin_ + direction_ * t;
+    hit.normal = normal;
+    hit.collider = &body.Owner();
+    hit.kind = body.Built().kind;
+    best_ = hit;
+}
+
+void RayQuery::TryMesh(ColliderBody& body) {
+    const MeshShape& mesh = *body.Mesh();
+    NearestTriangle nearest;
+    nearest.m_closestHitFraction = BestDistance() / maxDistance_;
+    const btTransform from = Placement(origin_), to = Placement(origin_ + direction_ * maxDistance_);
+    btCollisionWorld::rayTestSingle(from, to, &body.Object(), body.Object().getCollisionShape(),
+                                    body.Object().getWorldTransform(), nearest);
+    if (nearest.triangle < 0 || nearest.triangle >= static_cast<int>(mesh.TriangleCount())) return;
+
+    // The ray in the mesh's own space: the triangle's corners are there, unscaled.
+    const Pose& pose = body.Placed();
+    const glm::dquat inv = glm::inverse(glm::dquat(pose.rotation));
+    const DVec3 scale(pose.scale);
+    const DVec3 o = (inv * (DVec3(origin_) - DVec3(pose.position))) / scale;
+    const DVec3 d = (inv * DVec3(direction_)) / scale;
+    Vec3 corners[3];
+    mesh.Corners(nearest.triangle, corners);
+    const DVec3 c[3] = {DVec3(corners[0]), DVec3(corners[1]), DVec3(corners[2])};
+    // The tree's hit fraction is a float over the whole ray; the triangle gives the exact distance.
+    double t = static_cast<double>(nearest.m_closestHitFraction) * maxDistance_;
+    if (auto exact = RayTriangle(o, d, c); exact && *exact >= 0) t = *exact;
+    if (t > BestDistance()) return;
+
+    DVec3 n = glm::cross(c[1] - c[0], c[2] - c[0]) / scale;  // normals take the inverse scale
+    n = glm::dquat(pose.rotation) * n;
+    if (glm::dot(n, DVec3(direction_)) > 0) n = -n;
+    Offer(body, static_cast<float>(t), Vec3(glm::normalize(n)));
+    best_->triangleIndex = nearest.triangle;
+    if (!mesh.HasUv()) return;
+    const DVec3 w = Barycentric(o + d * t, c);
+    Vec2 uvs[3];
+    mesh.CornerUvs(nearest.triangle, uvs);
+    best_->uv = Vec2(w.x * glm::dvec2(uvs[0]) + w.y * glm::dvec2(uvs[1]) + w.z * glm::dvec2(uvs[2]));
+    best_->hasUv = true;
+}
+
+}  // namespace jw::physics_detail
