@@ -1,0 +1,193 @@
+// The PNG, glTF and WAV readers on hand-made files: what they give back, and the error for each fault,
+// which must name the file and the reason.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "AssetFixtures.hpp"
+#include "platform/assets/ImageFile.hpp"
+#include "platform/assets/MeshFile.hpp"
+#include "platform/assets/WavFile.hpp"
+
+namespace jw::test {
+namespace {
+
+using ::testing::HasSubstr;
+namespace fs = std::filesystem;
+
+class ReaderTest : public AssetFileTest {};
+
+// Rows come out bottom first: the PNG's top row (red) is the last row of the data; the half-clear
+// middle row shows alpha passes through.
+TEST_F(ReaderTest, PngRowsComeOutBottomFirst) {
+    const std::vector<uint8_t> red = {255, 0, 0, 255}, green = {0, 255, 0, 128}, blue = {0, 0, 255, 255};
+    const auto rows = [](std::initializer_list<std::vector<uint8_t>> texels) {
+        std::vector<uint8_t> bytes;
+        for (const auto& texel : texels) bytes.insert(bytes.end(), texel.begin(), texel.end());
+        return bytes;
+    };
+    const std::vector<uint8_t> topFirst = rows({red, red, green, green, blue, blue});
+    const Result<ImageData> image = ReadPng(Write("rows.png", BuildPng(2, 3, topFirst)));
+    ASSERT_TRUE(image.ok()) << image.error();
+    EXPECT_EQ(image->width, 2);
+    EXPECT_EQ(image->height, 3);
+    const std::vector<uint8_t> bottomFirst = rows({blue, blue, green, green, red, red});
+    EXPECT_EQ(image->rgba, bottomFirst);
+}
+
+struct BadFile {
+    const char* label;
+    std::function<std::vector<uint8_t>()> bytes;
+    const char* reason;
+};
+
+std::vector<uint8_t> Cut(std::vector<uint8_t> bytes, size_t keep) {
+    bytes.resize(keep);
+    return bytes;
+}
+
+std::vector<uint8_t> SmallPng() {
+    return BuildPng(4, 4, std::vector<uint8_t>(64, 200));
+}
+
+TEST_F(ReaderTest, BadPngsAreRefusedWithFileAndReason) {
+    const std::vector<BadFile> cases = {
+        {"text", [] { return std::vector<uint8_t>(5, 'h'); }, "not a PNG"},
+        {"empty", [] { return std::vector<uint8_t>{}; }, "not a PNG"},
+        {"cut inside the image data", [] { return Cut(SmallPng(), SmallPng().size() - 30); }, "truncated"},
+        {"cut before the end marker", [] { return Cut(SmallPng(), SmallPng().size() - 12); }, "truncated"},
+        {"baked picture cut in half",
+         [] {
+             const std::vector<uint8_t> bytes = ReadBytes(BakedPath("textures/ground.png"));
+             return Cut(bytes, bytes.size() / 2);
+         },
+         "truncated"},
+        {"absurd size", [] { return BuildPngHeader(10000, 10000); }, "unsupported size 10000 x 10000"},
+        {"zero size", [] { return BuildPngHeader(0, 16); }, "unsupported size"},
+        {"no image data", [] { return BuildPngHeader(16, 16); }, "cannot be decoded"},
+    };
+    for (const BadFile& c : cases) {
+        const fs::path path = Write("bad.png", c.bytes());
+        const Result<ImageData> image = ReadPng(path);
+        ASSERT_FALSE(image.ok()) << c.label;
+        EXPECT_THAT(image.error(), HasSubstr(path.string())) << c.label;
+        EXPECT_THAT(image.error(), HasSubstr(c.reason)) << c.label;
+    }
+}
+
+TEST_F(ReaderTest, MissingFilesAndFoldersAreRefusedByEveryReader) {
+    const fs::path missing = dir_ / "nowhere.bin";
+    EXPECT_EQ(ReadPng(missing).error(), missing.string() + ": file not found");
+    EXPECT_EQ(ReadGlb(missing).error(), missing.string() + ": file not found");
+    EXPECT_EQ(ReadWav(missing).error(), missing.string() + ": file not found");
+    EXPECT_THAT(ReadPng(dir_).error(), HasSubstr("is a folder"));
+}
+
+TEST_F(ReaderTest, GlbFlipsVAndKeepsPositionsAndIndices) {
+    const Result<MeshData> mesh = ReadGlb(Write("tri.glb", BuildGlb({})));
+    ASSERT_TRUE(mesh.ok()) << mesh.error();
+    EXPECT_EQ(mesh->positions, (std::vector<glm::vec3>{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}));
+    // glTF's v runs down: (0, 1) in the file is the bottom-left corner, v = 0.
+    EXPECT_EQ(mesh->uvs, (std::vector<glm::vec2>{{0, 0}, {1, 0}, {0, 1}}));
+    EXPECT_EQ(mesh->indices, (std::vector<uint32_t>{0, 1, 2}));
+}
+
+// Without NORMAL the reader makes normals on the side that sees the triangle counter-clockwise; in
+// left-handed space that is -z for this one (x right, y up, seen from -z).
+TEST_F(ReaderTest, GlbWithoutNormalsOrUvsGetsFrontNormalsAndZeroUvs) {
+    GlbContent content;
+    content.normals.clear();
+    content.uvs.clear();
+    const Result<MeshData> mesh = ReadGlb(Write("bare.glb", BuildGlb(content)));
+    ASSERT_TRUE(mesh.ok()) << mesh.error();
+    EXPECT_EQ(mesh->normals, std::vector<glm::vec3>(3, glm::vec3(0, 0, -1)));
+    EXPECT_EQ(mesh->uvs, std::vector<glm::vec2>(3, glm::vec2(0)));
+}
+
+TEST_F(ReaderTest, BadGlbsAreRefusedWithFileAndReason) {
+    struct Fault {
+        const char* label;
+        std::function<void(GlbContent&)> change;
+        const char* reason;
+    };
+    const std::vector<Fault> faults = {
+        {"index out of range", [](GlbContent& g) { g.indices.back() = 3; },
+         "index 3 (number 2 in the list) is out of range"},
+        {"no mesh", [](GlbContent& g) { g.mesh = false; }, "contains no mesh"},
+        {"no POSITION", [](GlbContent& g) { g.position = false; }, "no POSITION attribute"},
+        {"lines", [](GlbContent& g) { g.mode = 1; }, "mode is 1 (lines)"},
+        {"triangle strip", [](GlbContent& g) { g.mode = 5; }, "only triangles"},
+        {"fewer normals than positions", [](GlbContent& g) { g.normalCount = 2; },
+         "mismatched accessor counts: POSITION has 3, NORMAL has 2"},
+        {"accessor past its buffer", [](GlbContent& g) { g.positionCount = 1000; },
+         "lies outside its buffer"},
+        {"broken triangle", [](GlbContent& g) { g.indices.pop_back(); }, "do not make whole triangles"},
+        {"NaN position", [](GlbContent& g) { g.positions[4] = NAN; }, "not a finite number"},
+    };
+    std::vector<BadFile> cases = {
+        {"text", [] { return std::vector<uint8_t>(8, '{'); }, "not a binary glTF"},
+        {"cut short", [] { return Cut(BuildGlb({}), 40); }, "unreadable glTF"},
+    };
+    for (const Fault& fault : faults) {
+        GlbContent content;
+        fault.change(content);
+        cases.push_back({fault.label, [content] { return BuildGlb(content); }, fault.reason});
+    }
+    for (const BadFile& c : cases) {
+        const fs::path path = Write("bad.glb", c.bytes());
+        const Result<MeshData> mesh = ReadGlb(path);
+        ASSERT_FALSE(mesh.ok()) << c.label;
+        EXPECT_THAT(mesh.error(), HasSubstr(path.string() + ": ")) << c.label;
+        EXPECT_THAT(mesh.error(), HasSubstr(c.reason)) << c.label;
+    }
+}
+
+TEST_F(ReaderTest, WavReadsSamplesAndSkipsOtherChunks) {
+    WavContent content;
+    content.channels = 2;
+    content.sampleRate = 22050;
+    content.samples = {1, -1, 300, -300, 32767, -32768};
+    content.extraChunk = true;
+    const Result<SoundData> sound = ReadWav(Write("stereo.wav", BuildWav(content)));
+    ASSERT_TRUE(sound.ok()) << sound.error();
+    EXPECT_EQ(sound->sampleRate, 22050);
+    EXPECT_EQ(sound->channels, 2);
+    EXPECT_EQ(sound->samples, content.samples);
+    EXPECT_EQ(sound->Frames(), 3u);
+    EXPECT_DOUBLE_EQ(sound->DurationSeconds(), 3.0 / 22050);
+}
+
+TEST_F(ReaderTest, BadWavsAreRefusedWithFileAndReason) {
+    struct Fault {
+        const char* label;
+        std::function<void(WavContent&)> change;
+        const char* reason;
+    };
+    const std::vector<Fault> faults = {
+        {"float samples", [](WavContent& w) { w.formatTag = 3; }, "not plain PCM (format tag 3)"},
+        {"8-bit", [](WavContent& w) { w.bits = 8; }, "8-bit samples"},
+        {"surround", [](WavContent& w) { w.channels = 6, w.samples.resize(12); }, "6 channels"},
+        {"data first", [](WavContent& w) { w.dataBeforeFormat = true; }, "before the fmt chunk"},
+        {"half a frame", [](WavContent& w) { w.channels = 2; }, "not a whole number of frames"},
+    };
+    std::vector<BadFile> cases = {
+        {"text", [] { return std::vector<uint8_t>(12, 'R'); }, "not a WAV file"},
+        {"cut short", [] { return Cut(BuildWav({}), 50); }, "truncated"},
+    };
+    for (const Fault& fault : faults) {
+        WavContent content;
+        fault.change(content);
+        cases.push_back({fault.label, [content] { return BuildWav(content); }, fault.reason});
+    }
+    for (const BadFile& c : cases) {
+        const fs::path path = Write("bad.wav", c.bytes());
+        const Result<SoundData> sound = ReadWav(path);
+        ASSERT_FALSE(sound.ok()) << c.label;
+        EXPECT_THAT(sound.error(), HasSubstr(path.string() + ": ")) << c.label;
+        EXPECT_THAT(sound.error(), HasSubstr(c.reason)) << c.label;
+    }
+}
+
+}  // namespace
+}  // namespace jw::test

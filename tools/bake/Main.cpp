@@ -1,0 +1,90 @@
+// jetwash_bake <outdir>: writes every procedural asset, then the manifest, into the output folder.
+// The output depends on nothing but this program, so two runs give byte-identical files.
+#include <fmt/core.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <thread>
+
+#include "Bake.hpp"
+
+namespace fs = std::filesystem;
+using namespace jw::bake;
+
+namespace {
+
+bool SameContent(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    std::error_code error;
+    if (fs::file_size(path, error) != bytes.size() || error) return false;
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return old == bytes;
+}
+
+// Leaves files that already hold the right bytes untouched, so their times only change with their content.
+bool Write(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    if (SameContent(path, bytes)) return true;
+    std::error_code error;
+    fs::create_directories(path.parent_path(), error);
+    if (error) {
+        fmt::print(stderr, "jetwash_bake: cannot create {}: {}\n", path.parent_path().string(),
+                   error.message());
+        return false;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+        fmt::print(stderr, "jetwash_bake: cannot write {}: {}\n", path.string(), std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+// Runs every job on a few threads. Each result goes to its job's own slot, so the output and its order
+// are the same however the jobs are scheduled.
+std::vector<Asset> BakeAll() {
+    std::vector<Job> jobs;
+    for (auto group : {TextureJobs, MeshJobs, SoundJobs, SpriteJobs}) {
+        for (Job& job : group()) jobs.push_back(std::move(job));
+    }
+    std::vector<Asset> assets(jobs.size());
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i = next++; i < jobs.size(); i = next++) assets[i] = jobs[i]();
+    };
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (std::thread& thread : pool) thread.join();
+    return assets;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2 || argv[1][0] == '\0') {
+        fmt::print(stderr, "usage: jetwash_bake <output folder>\n");
+        return 2;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const fs::path outdir(argv[1]);
+    std::vector<Asset> assets = BakeAll();
+    size_t total = 0;
+    for (const Asset& asset : assets) {
+        if (!Write(outdir / asset.path, asset.bytes)) return 1;
+        total += asset.bytes.size();
+    }
+    if (!Write(outdir / "manifest.json", EncodeManifest(assets))) return 1;
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    fmt::print("jetwash_bake: {} files, {} KiB, in {} ms\n", assets.size(), total / 1024, ms.count());
+    return 0;
+}
