@@ -1,0 +1,67 @@
+#include "app/GameCommands.hpp"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+#include "platform/driver/Driver.hpp"
+#include "platform/scene/Engine.hpp"
+#include "player/FirstPersonController.hpp"
+
+namespace jw {
+
+namespace {
+
+using Map = Value::Map;
+
+Result<Vec3> PointOf(const Value& at) {
+    const char* shape = "\"at\" must be three numbers [x, y, z] (world metres)";
+    if (at.GetKind() != Value::Kind::Array || at.AsArray().size() != 3) return Error{shape};
+    Vec3 p;
+    for (int i = 0; i < 3; ++i) {
+        const Value& n = at.AsArray()[static_cast<size_t>(i)];
+        if (!n.IsNumber() || !std::isfinite(n.AsNumber())) return Error{shape};
+        p[i] = static_cast<float>(n.AsNumber());
+    }
+    return p;
+}
+
+// Where to look: a world point given outright, or the world position of a driver target.
+Result<Vec3> AimPoint(const Value& cmd) {
+    const Value* at = cmd.Find("at");
+    const Value* target = cmd.Find("target");
+    if ((at == nullptr) == (target == nullptr)) return Error{"aim takes exactly one of \"at\" and \"target\""};
+    if (at != nullptr) return PointOf(*at);
+    auto resolved = Driver::ResolveTarget(*target);
+    if (!resolved) return Error{resolved.error()};
+    return resolved.value().object->GetTransform().Position();
+}
+
+FirstPersonController* Player() {
+    Scene* scene = Engine::Main().CurrentScene();
+    if (scene == nullptr) return nullptr;
+    for (Component* c : scene->OrderedComponents())
+        if (auto* fpc = dynamic_cast<FirstPersonController*>(c); fpc != nullptr && fpc->IsRunning()) return fpc;
+    return nullptr;
+}
+
+Result<Value> Aim(const Value& cmd) {
+    auto point = AimPoint(cmd);
+    if (!point) return Error{point.error()};
+    FirstPersonController* player = Player();
+    if (player == nullptr) return Error{"aim needs a running FirstPersonController in the scene"};
+    player->AimAt(point.value());
+    return Map{{"player", Value(player->Object()->Path())},
+               {"yaw", Value(player->currentRotationX)},
+               {"pitch", Value(player->currentRotationY)}};
+}
+
+}  // namespace
+
+void AddGameCommands(Driver& driver) {
+    driver.Add("aim",
+               R"({"cmd":"aim","at":[x,y,z]}|{"cmd":"aim","target":{...}}: turns the player's view onto a world point (or a target's position) at once; answers player, yaw, pitch)",
+               Aim);
+}
+
+}  // namespace jw
