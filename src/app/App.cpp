@@ -10,14 +10,21 @@
 
 #include "app/CommandLine.hpp"
 #include "app/DataDirs.hpp"
+#include "app/GameCommands.hpp"
 #include "app/GameTypes.hpp"
+#include "platform/app/Application.hpp"
 #include "platform/core/AssetPaths.hpp"
+#include "platform/core/Settings.hpp"
+#include "platform/desktop/DesktopApp.hpp"
 #include "platform/driver/Driver.hpp"
+#include "platform/input/InputSystem.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/prefs/DataDirectoryLock.hpp"
 #include "platform/prefs/SqlitePreferencesStore.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/time/Clock.hpp"
+#include "platform/ui/EventSystem.hpp"
+#include "platform/ui/Screen.hpp"
 
 namespace jw {
 
@@ -62,6 +69,8 @@ int RunHeadless(const CommandLine& cl) {
 int RunDriver() {
     Driver driver;
     AddEngineCommands(driver);
+    AddInputCommands(driver);
+    AddGameCommands(driver);
     return driver.Run(std::cin, std::cout);
 }
 
@@ -87,6 +96,9 @@ Result<Session> StartSession(const CommandLine& cl) {
     PreferencesStore::SetCurrent(session.store.get());
     if (Status s = Engine::Main().Builds().Read(AssetPaths::ScenesDir() / "build_list.json"); !s)
         return Error{s.error()};
+    if (Status s = Settings::Main().Load(AssetPaths::DataRoot() / "settings.json", dirs.config / "settings.json"); !s)
+        return Error{s.error()};
+    Application::Identifier(Settings::Main().GetString("application.identifier"));
     return session;
 }
 
@@ -115,17 +127,33 @@ int RunApp(int argc, char** argv) {
         std::cerr << "jetwash: " << session.error() << "\n";
         return 1;
     }
+    // Input is latched first in every frame, then the UI routes the pointers.
+    InputSystem input;
+    EventSystem events;
+    Engine::Main().AddSystem(&input);
+    Engine::Main().AddSystem(&events);
+    Screen::Set(cl.width, cl.height);
     int code = 0;
     if (Status s = LoadFirstScene(cl); !s) {
         std::cerr << "jetwash: " << s.error() << "\n";
         code = 1;
     } else if (cl.drive) {
         code = RunDriver();
-    } else {
-        if (!cl.headless) std::cerr << "jetwash: the window is not built yet; running headless.\n";
+    } else if (cl.headless && !cl.screenshot) {
         code = RunHeadless(cl);
+    } else {
+        // The window (a screenshot needs one to draw into).
+        WindowOptions window;
+        window.width = cl.width;
+        window.height = cl.height;
+        window.fullscreen = cl.fullscreen;
+        if (cl.screenshot) window.screenshot = *cl.screenshot;
+        window.screenshotAfter = cl.screenshotAfter;
+        code = RunWindowed(window);
     }
     Engine::Main().Reset();
+    Engine::Main().RemoveSystem(&events);
+    Engine::Main().RemoveSystem(&input);
     PreferencesStore::SetCurrent(nullptr);
     Log::CloseFile();
     return code;

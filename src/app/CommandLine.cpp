@@ -39,7 +39,7 @@ std::string CommandLine::Usage() {
            "  --drive             (with --headless) read automation commands, one JSON object per line\n"
            "  --scene INDEX|NAME  start in this scene (a build index, a build-list name or a scene file name)\n"
            "  --data-dir DIR      keep saved progress, settings and logs in DIR\n"
-           "  --size WxH          screen size for the UI when headless (default 1920x1080)\n"
+           "  --size WxH          window size, or the screen size for the UI when headless (default 1920x1080)\n"
            "  --seconds S         headless: run S seconds of game time, then exit\n"
            "  --fullscreen        start the window full screen (F11 toggles)\n"
            "  --screenshot FILE   write a PNG of the frame after --after seconds, then exit\n"

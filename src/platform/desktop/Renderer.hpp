@@ -1,0 +1,62 @@
+// The OpenGL 3.3 renderer: draws a scene into the framebuffer that is bound, in stages: clear to the
+// camera's colour, the 3D pass (meshes with their materials, one directional light), the particles,
+// then the UI of every canvas. It owns the GPU copies of shaders, meshes and textures, each made on
+// first use and kept up to date from the render data; nothing outside the desktop backend sees GL.
+//
+// Needs a current OpenGL 3.3 core context (a Window) for its whole life.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/desktop/RenderStats.hpp"
+#include "platform/render/Texture.hpp"
+
+namespace jw {
+
+class Scene;
+class ShaderCache;
+class TextureCache;
+class MeshCache;
+class MaterialBinder;
+class ScenePass;
+class ParticlePass;
+class UiPass;
+
+class Renderer {
+  public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // One frame of `scene` into a width x height viewport of the bound framebuffer.
+    void Draw(Scene& scene, int width, int height);
+    // A frame with nothing to show (no scene loaded yet).
+    void DrawEmpty(int width, int height);
+    // Sends a texture's applied changes to the GPU now rather than at its next draw.
+    void Upload(const TexturePtr& texture);
+    // Returns once the GPU has done everything asked of it (for timing).
+    void Finish();
+    // RGBA8, rows bottom to top, from the framebuffer bound for reading; alpha set opaque, as a frame
+    // on screen is.
+    std::vector<uint8_t> ReadPixels(int x, int y, int width, int height) const;
+    // What the last Draw (and any Upload since) did.
+    const RenderStats& LastFrame() const { return stats_; }
+
+  private:
+    void CollectUnused();
+
+    std::unique_ptr<ShaderCache> shaders_;
+    std::unique_ptr<TextureCache> textures_;
+    std::unique_ptr<MeshCache> meshes_;
+    std::unique_ptr<MaterialBinder> binder_;
+    std::unique_ptr<ScenePass> scenePass_;
+    std::unique_ptr<ParticlePass> particlePass_;
+    std::unique_ptr<UiPass> uiPass_;
+    RenderStats stats_;
+    uint64_t frames_ = 0;
+};
+
+}  // namespace jw

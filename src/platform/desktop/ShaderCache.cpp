@@ -1,0 +1,118 @@
+#include "platform/desktop/ShaderCache.hpp"
+
+#include <fmt/format.h>
+
+#include <cassert>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "platform/core/AssetPaths.hpp"
+#include "platform/log/Log.hpp"
+
+namespace jw {
+
+namespace {
+
+constexpr const char* kFallbackVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * uModel * vec4(aPosition, 1.0); }
+)";
+
+constexpr const char* kFallbackFragment = R"(#version 330 core
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0, 0.0, 1.0, 1.0); }
+)";
+
+// Include depth past which a file is taken to include itself.
+constexpr int kMaxIncludeDepth = 8;
+
+Result<std::string> ReadAsset(const std::string& name) {
+    auto path = AssetPaths::Resolve(name);
+    if (!path) return Error{path.error()};
+    std::ifstream in(path.value(), std::ios::binary);
+    if (!in) return Error{fmt::format("{}: cannot be read", path->string())};
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Expands `#include "x"` lines. Each file becomes one GLSL source-string number (via #line) so the
+// compiler's "N:line" positions can be traced back; `files` collects those numbers' names.
+Result<std::string> Expand(const std::string& name, std::vector<std::string>& files, int depth) {
+    if (depth > kMaxIncludeDepth) return Error{fmt::format("{}: includes nest deeper than {}", name, depth)};
+    auto text = ReadAsset(name);
+    if (!text) return Error{text.error()};
+    const int number = static_cast<int>(files.size());
+    files.push_back(name);
+    std::istringstream lines(text.value());
+    std::string out = number > 0 ? fmt::format("#line 1 {}\n", number) : std::string();
+    std::string line;
+    for (int n = 1; std::getline(lines, line); ++n) {
+        const size_t at = line.find("#include");
+        if (at == std::string::npos || line.find_first_not_of(" \t") != at) {
+            out += line + '\n';
+            continue;
+        }
+        const size_t open = line.find('"', at);
+        const size_t close = open == std::string::npos ? open : line.find('"', open + 1);
+        if (close == std::string::npos)
+            return Error{fmt::format("{}:{}: #include needs a file name in quotes", name, n)};
+        auto included = Expand("shaders/" + line.substr(open + 1, close - open - 1), files, depth + 1);
+        if (!included) return Error{included.error()};
+        out += included.value();
+        out += fmt::format("#line {} {}\n", n + 1, number);
+    }
+    return out;
+}
+
+Result<ShaderProgram::Stage> LoadStage(const std::string& name) {
+    std::vector<std::string> files;
+    auto source = Expand(name, files, 0);
+    if (!source) return Error{source.error()};
+    std::string origin = name;
+    if (files.size() > 1) {
+        origin += " (source numbers:";
+        for (size_t i = 0; i < files.size(); ++i) origin += fmt::format(" {} = {}", i, files[i]);
+        origin += ")";
+    }
+    return ShaderProgram::Stage{std::move(source.value()), std::move(origin)};
+}
+
+Result<std::unique_ptr<ShaderProgram>> LoadProgram(const std::string& name) {
+    auto vertex = LoadStage(fmt::format("shaders/{}.vert", name));
+    if (!vertex) return Error{vertex.error()};
+    auto fragment = LoadStage(fmt::format("shaders/{}.frag", name));
+    if (!fragment) return Error{fragment.error()};
+    return ShaderProgram::Build(name, vertex.value(), fragment.value());
+}
+
+}  // namespace
+
+ShaderCache::ShaderCache() {
+    auto fallback = ShaderProgram::Build("fallback", {kFallbackVertex, "the built-in fallback vertex shader"},
+                                         {kFallbackFragment, "the built-in fallback fragment shader"});
+    assert(fallback.ok() && "the built-in fallback shader must compile on every OpenGL 3.3 driver");
+    if (!fallback) Log::Error("renderer: " + fallback.error());
+    fallback_ = std::move(fallback.value());
+}
+
+ShaderCache::~ShaderCache() = default;
+
+const ShaderProgram& ShaderCache::Get(std::string_view name) {
+    auto it = programs_.find(name);
+    if (it == programs_.end()) {
+        auto built = LoadProgram(std::string(name));
+        if (!built)
+            Log::Error(
+                fmt::format("shader '{}' cannot be used; its objects are drawn flat magenta until it is "
+                            "fixed: {}",
+                            name, built.error()));
+        it = programs_.emplace(std::string(name), built ? std::move(built.value()) : nullptr).first;
+    }
+    return it->second ? *it->second : *fallback_;
+}
+
+}  // namespace jw
