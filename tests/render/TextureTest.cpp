@@ -207,12 +207,19 @@ TEST_F(TextureUploads, TouchingAndOverlappingRectanglesMerge) {
     }
 }
 
-TEST_F(TextureUploads, ManyScatteredStampsCollapseIntoOneBox) {
-    for (int i = 0; i < 9; ++i) {
+TEST_F(TextureUploads, ManyScatteredStampsMergeTheClosestPairsOnly) {
+    // Seventeen stamps far apart: one pair is merged to keep the queue at sixteen, and the texels sent
+    // stay a small share of the box round them all.
+    for (int i = 0; i < 17; ++i) {
         Write(i * 50, i * 40, 4, 4);
         mask.Apply();
     }
-    EXPECT_EQ(mask.TakeUploads(), (std::vector<PixelRect>{{0, 0, 8 * 50 + 4, 8 * 40 + 4}}));
+    const std::vector<PixelRect> uploads = mask.TakeUploads();
+    EXPECT_EQ(uploads.size(), 16u);
+    int64_t sent = 0;
+    for (const PixelRect& r : uploads) sent += static_cast<int64_t>(r.width) * r.height;
+    EXPECT_LT(sent, static_cast<int64_t>(16 * 50 + 4) * (16 * 40 + 4) / 50);
+    EXPECT_EQ(uploads.front(), (PixelRect{0, 0, 54, 44})) << "the first two stamps are the cheapest pair";
 }
 
 TEST_F(TextureUploads, ChangingMoreThanHalfSendsTheWholeTexture) {

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/assets/AssetLibrary.hpp"
 #include "platform/log/Log.hpp"
@@ -11,9 +12,9 @@ namespace jw {
 
 namespace {
 
-// Past this many separate rectangles the renderer is better off with one bounding box: each upload
-// is a driver call, and stamps cluster around the nozzle anyway.
-constexpr size_t kMaxQueuedRects = 8;
+// Past this many separate rectangles, pairs are merged (the pair that wastes least first): each upload
+// is a driver call, but one bounding box round scattered stamps would send most of the texture.
+constexpr size_t kMaxQueuedRects = 16;
 
 int Right(const PixelRect& r) {
     return r.x + r.width;
@@ -134,17 +135,29 @@ void Texture::QueueUpload(PixelRect rect) {
         }
     }
     uploads_.push_back(rect);
-    if (uploads_.size() > kMaxQueuedRects) {
-        PixelRect box;
-        for (const PixelRect& r : uploads_) box = Union(box, r);
-        uploads_.assign(1, box);
-    }
+    while (uploads_.size() > kMaxQueuedRects) MergeCheapestPair();
     int64_t queued = 0;
     for (const PixelRect& r : uploads_) queued += Area(r);
     if (queued * 2 > static_cast<int64_t>(width_) * height_) {
         fullUpload_ = true;
         uploads_.clear();
     }
+}
+
+void Texture::MergeCheapestPair() {
+    size_t bestA = 0, bestB = 1;
+    int64_t bestWaste = INT64_MAX;
+    for (size_t a = 0; a < uploads_.size(); ++a)
+        for (size_t b = a + 1; b < uploads_.size(); ++b) {
+            const int64_t waste = Area(Union(uploads_[a], uploads_[b])) - Area(uploads_[a]) - Area(uploads_[b]);
+            if (waste < bestWaste) {
+                bestWaste = waste;
+                bestA = a;
+                bestB = b;
+            }
+        }
+    uploads_[bestA] = Union(uploads_[bestA], uploads_[bestB]);
+    uploads_.erase(uploads_.begin() + static_cast<std::ptrdiff_t>(bestB));
 }
 
 std::vector<PixelRect> Texture::TakeUploads() {

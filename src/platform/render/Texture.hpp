@@ -66,6 +66,7 @@ class Texture {
     std::shared_ptr<Texture> Clone(std::string name = {}) const;
 
   private:
+    void MergeCheapestPair();
     size_t Offset(int x, int y) const {
         return (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
     }
