@@ -34,7 +34,7 @@ std::atomic<bool> g_stop{false};
 
 void OnSignal(int) { g_stop = true; }
 
-// Picks the first scene: the one asked for, else build index 0 when its file exists, else the demo.
+// Picks the first scene: the one asked for, else build index 0 when its file exists, else a sandbox.
 Status LoadFirstScene(const CommandLine& cl) {
     Engine& engine = Engine::Main();
     if (cl.scene) {
@@ -45,6 +45,8 @@ Status LoadFirstScene(const CommandLine& cl) {
     if (auto first = engine.Builds().ByIndex(0);
         first && std::filesystem::exists(AssetPaths::ScenesDir() / first->file))
         return engine.LoadNow(0);
+    // Until the menus exist, the playable sandbox; the demo yard when even that is missing.
+    if (engine.Builds().ByName("sandbox")) return engine.LoadNow("sandbox");
     return engine.LoadNow("demo");
 }
 

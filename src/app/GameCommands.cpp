@@ -30,7 +30,8 @@ Result<Vec3> PointOf(const Value& at) {
 Result<Vec3> AimPoint(const Value& cmd) {
     const Value* at = cmd.Find("at");
     const Value* target = cmd.Find("target");
-    if ((at == nullptr) == (target == nullptr)) return Error{"aim takes exactly one of \"at\" and \"target\""};
+    if ((at == nullptr) == (target == nullptr))
+        return Error{"aim takes exactly one of \"at\" and \"target\""};
     if (at != nullptr) return PointOf(*at);
     auto resolved = Driver::ResolveTarget(*target);
     if (!resolved) return Error{resolved.error()};
@@ -41,7 +42,8 @@ FirstPersonController* Player() {
     Scene* scene = Engine::Main().CurrentScene();
     if (scene == nullptr) return nullptr;
     for (Component* c : scene->OrderedComponents())
-        if (auto* fpc = dynamic_cast<FirstPersonController*>(c); fpc != nullptr && fpc->IsRunning()) return fpc;
+        if (auto* fpc = dynamic_cast<FirstPersonController*>(c); fpc != nullptr && fpc->IsRunning())
+            return fpc;
     return nullptr;
 }
 
@@ -59,9 +61,10 @@ Result<Value> Aim(const Value& cmd) {
 }  // namespace
 
 void AddGameCommands(Driver& driver) {
-    driver.Add("aim",
-               R"({"cmd":"aim","at":[x,y,z]}|{"cmd":"aim","target":{...}}: turns the player's view onto a world point (or a target's position) at once; answers player, yaw, pitch)",
-               Aim);
+    driver.Add(
+        "aim",
+        R"({"cmd":"aim","at":[x,y,z]}|{"cmd":"aim","target":{...}}: turns the player's view onto a world point (or a target's position) at once; answers player, yaw, pitch)",
+        Aim);
 }
 
 }  // namespace jw

@@ -1,0 +1,169 @@
+#include "core/ObjectDirt.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/log/Log.hpp"
+#include "platform/render/MeshRenderer.hpp"
+#include "platform/time/Clock.hpp"
+
+namespace jw {
+
+namespace {
+
+constexpr const char* kDirtMask = "_DirtMask";
+constexpr const char* kGlowColor = "_remainingDirtGlowColor";
+constexpr const char* kGlowAmount = "_remainingDirtGlowAmount";
+constexpr float kCleanShare = 0.99f;
+constexpr float kGlowSnap = 0.01f;
+
+bool NearlyOne(float share) {
+    return std::abs(share - 1.0f) <= 1e-6f * std::max(std::abs(share), 1.0f);
+}
+
+}  // namespace
+
+void ObjectDirt::Describe(TypeBuilder<ObjectDirt>& t) {
+    t.Field("dirtMaskTextureBase", &ObjectDirt::dirtMaskTextureBase).Required();
+    t.Field("material", &ObjectDirt::material);
+    t.Field("dirtMaskTexture", &ObjectDirt::dirtMaskTexture);
+    t.Field("dirtAmountTotal", &ObjectDirt::dirtAmountTotal);
+    t.Field("dirtAmount", &ObjectDirt::dirtAmount);
+    t.Property<int32_t>(
+        "CurrentFace", [](const ObjectDirt& d) { return d.CurrentFace(); },
+        [](ObjectDirt& d, int32_t face) { d.CurrentFace(face); });
+    t.Field("remainingDirtGlowColor", &ObjectDirt::remainingDirtGlowColor);
+    t.Field("remainingDirtGlowAmount", &ObjectDirt::remainingDirtGlowAmount);
+    t.Field("remainingDirtGlowAmountTimeSpeed", &ObjectDirt::remainingDirtGlowAmountTimeSpeed);
+    t.Operation("ClearAllDirt", &ObjectDirt::ClearAllDirt);
+    t.Operation("GetDirtAmount", &ObjectDirt::GetDirtAmount);
+    t.Operation("GetDirtAmountPercentage", &ObjectDirt::GetDirtAmountPercentage);
+    t.Operation("RemainingDirtGlow", &ObjectDirt::RemainingDirtGlow);
+    t.Operation("FirstTimeRemainingDirtGlow", &ObjectDirt::FirstTimeRemainingDirtGlow);
+}
+
+void ObjectDirt::OnFirstRun() {
+    const Texture* base = dirtMaskTextureBase.get();
+    if (base == nullptr) {
+        Log::Error("ObjectDirt.dirtMaskTextureBase is not set; this object cannot be cleaned", this);
+        return;
+    }
+    if (!base->Readable()) {
+        Log::Error(
+            fmt::format("ObjectDirt.dirtMaskTextureBase '{}' is not readable; this object cannot be cleaned",
+                        base->Name()),
+            this);
+        return;
+    }
+    dirtMaskTexture = base->Clone(base->Name() + " (working copy)");
+    dirtMaskTexture->Readable(true);
+    dirtMaskTexture->Mipmaps(false);  // a stamp must never rebuild a mip chain
+    dirtMaskTexture->Apply();
+    if (auto* renderer = Get<MeshRenderer>()) {
+        material = renderer->GetMaterial();
+        material->SetTexture(kDirtMask, dirtMaskTexture);
+    } else {
+        Log::Error("ObjectDirt: its object has no MeshRenderer, so the dirt cannot be shown", this);
+    }
+    dirtAmountTotal = SumGreen(*base);
+    dirtAmount = dirtAmountTotal;
+    Log::Info(fmt::format("dirtAmount{}", dirtAmountTotal), this);
+    if (dirtAmountTotal == 0)
+        Log::Warning(
+            fmt::format("ObjectDirt: the base mask '{}' of '{}' holds no dirt; the object counts as clean",
+                        base->Name(), Object()->Path()),
+            this);
+    FirstTimeRemainingDirtGlow();
+}
+
+float ObjectDirt::SumGreen(const Texture& mask) {
+    // Pixel order, from 0, in single precision: the counter's later values depend on it.
+    float total = 0;
+    const std::vector<uint8_t>& bytes = mask.Bytes();
+    for (size_t i = 1; i < bytes.size(); i += 4) total += Texture::FromByte(bytes[i]);
+    return total;
+}
+
+void ObjectDirt::OnFrame() {
+    const float t = std::clamp(Clock::Main().DeltaTime() * remainingDirtGlowAmountTimeSpeed, 0.0f, 1.0f);
+    float glow = remainingDirtGlowAmount + (0.0f - remainingDirtGlowAmount) * t;
+    if (glow < kGlowSnap) glow = 0;
+    remainingDirtGlowAmount = std::clamp(glow, 0.0f, 1.0f);
+    if (material) material->SetFloat(kGlowAmount, remainingDirtGlowAmount);
+}
+
+void ObjectDirt::CleanDirt(Vec2 textureCoord, const TexturePtr& dirtBrush, Vec2 brushSize, int32_t hitFace,
+                           float brushOpacity) {
+    if (hitFace != currentFace_) return;
+    if (!dirtMaskTexture) {
+        // A gun that sprays from the moment the scene loads gets here before this object's first frame.
+        if (!warnedEarlyStamp_)
+            Log::Warning(
+                "ObjectDirt: stamps before the dirt surface is set up (at its first frame) are ignored",
+                this);
+        warnedEarlyStamp_ = true;
+        return;
+    }
+    if (!dirtBrush || !dirtBrush->Readable()) {
+        Log::Error(fmt::format("ObjectDirt: the brush '{}' is missing or not readable; nothing was cleaned",
+                               dirtBrush ? dirtBrush->Name() : ""),
+                   this);
+        return;
+    }
+    if (!std::isfinite(textureCoord.x) || !std::isfinite(textureCoord.y)) {
+        Log::Error(fmt::format("ObjectDirt: the stamp's texture coordinate ({}, {}) is not a number; nothing "
+                               "was cleaned",
+                               textureCoord.x, textureCoord.y),
+                   this);
+        return;
+    }
+    if (stamp_.Apply(*dirtMaskTexture, *dirtBrush, textureCoord, brushSize, brushOpacity, dirtAmount))
+        ShowMask();
+}
+
+void ObjectDirt::ClearAllDirt() {
+    if (!dirtMaskTexture) {
+        Log::Error("ObjectDirt: ClearAllDirt before the dirt surface was set up; nothing was cleared", this);
+        return;
+    }
+    // Every texel (0, 0, 0, 0), written as the whole mask.
+    std::vector<uint8_t>& bytes = dirtMaskTexture->MutableBytes();
+    std::fill(bytes.begin(), bytes.end(), uint8_t{0});
+    dirtMaskTexture->MarkDirty({0, 0, dirtMaskTexture->Width(), dirtMaskTexture->Height()});
+    ShowMask();
+    dirtAmount = 0;
+}
+
+float ObjectDirt::GetDirtAmount() const {
+    if (!dirtMaskTexture) return 0;      // not set up yet: nothing has been cleaned
+    if (dirtAmountTotal == 0) return 1;  // no dirt at all (warned at set-up)
+    const float share = 1.0f - dirtAmount / dirtAmountTotal;
+    if (share > kCleanShare || NearlyOne(share)) return 1;
+    return share;
+}
+
+float ObjectDirt::GetDirtAmountPercentage() const {
+    if (dirtAmountTotal == 0) return 0;  // nothing was there, so nothing is left
+    return dirtAmount / dirtAmountTotal * 100.0f;
+}
+
+void ObjectDirt::RemainingDirtGlow() {
+    if (material) material->SetColor(kGlowColor, remainingDirtGlowColor);
+    remainingDirtGlowAmount += 1.0f;
+    if (dirtMaskTexture) ShowMask();
+}
+
+void ObjectDirt::FirstTimeRemainingDirtGlow() {
+    RemainingDirtGlow();
+    CallLater("RemainingDirtGlow", 0.5f);
+}
+
+void ObjectDirt::ShowMask() {
+    dirtMaskTexture->Apply();
+    if (material) material->SetTexture(kDirtMask, dirtMaskTexture);
+}
+
+}  // namespace jw

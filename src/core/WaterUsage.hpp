@@ -1,0 +1,39 @@
+// WaterUsage: the gameplay scene's water tank. It holds the water left as a share of a full tank,
+// shows it as a fill bar and a percentage label, is drained by the washer gun for every frame of
+// spraying, and opens the HUD's refill offer when it runs dry.
+#pragma once
+
+#include "core/MissingReferences.hpp"
+#include "platform/scene/Registry.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/Text.hpp"
+
+namespace jw {
+
+class WaterUsage : public Component {
+  public:
+    // At or below this the tank counts as empty: no rays, and the refill offer opens.
+    static constexpr float kEmpty = 0.01f;
+
+    static void Describe(TypeBuilder<WaterUsage>& t);
+    // The single instance: the one created last (null once it is destroyed).
+    static WaterUsage* Instance();
+    static void Instance(WaterUsage* instance);
+
+    void OnCreate() override;
+
+    // Removes `amount` (a share of a full tank) and refreshes the bar and the label.
+    void DecreaseWaterLevel(float amount);
+    float GetWaterPercentageLeft() const;
+
+    Ref<Image> waterLevelImage;
+    float currentWaterLevel = 1.0f;
+    Ref<Text> waterPercentage_text;
+
+  private:
+    void RefreshDisplay();
+
+    MissingReferences missing_{this};
+};
+
+}  // namespace jw

@@ -1,0 +1,7 @@
+#include "progress/GameplaySettings.hpp"
+
+namespace jw {
+
+bool GameplaySettings::isTimeStart = false;
+
+}  // namespace jw

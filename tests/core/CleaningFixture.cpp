@@ -1,0 +1,51 @@
+#include "CleaningFixture.hpp"
+
+#include "core/WasherGun.hpp"
+#include "platform/input/Input.hpp"
+#include "progress/GameplaySettings.hpp"
+
+namespace jw::test {
+
+TexturePtr MakeMask(int width, int height, Texel fill, std::string name) {
+    auto mask = std::make_shared<Texture>(width, height, std::move(name));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) SetTexel(*mask, x, y, fill);
+    return mask;
+}
+
+Texel TexelAt(const Texture& texture, int x, int y) {
+    const uint8_t* p = &texture.Bytes()[(static_cast<size_t>(y) * texture.Width() + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+void SetTexel(Texture& texture, int x, int y, Texel texel) {
+    uint8_t* p = &texture.MutableBytes()[(static_cast<size_t>(y) * texture.Width() + x) * 4];
+    p[0] = texel.r;
+    p[1] = texel.g;
+    p[2] = texel.b;
+    p[3] = texel.a;
+}
+
+void CleaningFixture::SetUp() {
+    EngineFixture::SetUp();
+    WasherGun::newPercentageHasBeenCleaned = 0;
+    WasherGun::totalObjectPercentgeHasBeenCleanedTextValue = 0;
+    GameplaySettings::isTimeStart = false;
+    Input::Main().Reset();
+    Engine::Main().AddSystem(&input_);
+}
+
+void CleaningFixture::TearDown() {
+    EngineFixture::TearDown();
+    Engine::Main().RemoveSystem(&input_);
+    Input::Main().Reset();
+}
+
+int CleaningFixture::LogCount(LogLevel level, std::string_view fragment) {
+    int n = 0;
+    for (const std::string& text : Log::Texts(level))
+        if (text.find(fragment) != std::string::npos) ++n;
+    return n;
+}
+
+}  // namespace jw::test
