@@ -38,7 +38,7 @@ void WasherGun::Describe(TypeBuilder<WasherGun>& t) {
     t.Field("waterLaser_Obj", &WasherGun::waterLaser_Obj).Required();
     t.Field("totalObjectPercentgeText", &WasherGun::totalObjectPercentgeText).Required();
     t.Field("shootOrigin", &WasherGun::shootOrigin).Required();
-    t.Field("rayHits", &WasherGun::rayHits);
+    t.Field("rayHits", &WasherGun::rayHits).Required();
     t.Field("raycastDistance", &WasherGun::raycastDistance);
     t.Field("updateInterval", &WasherGun::updateInterval);
     t.Field("waterDecreaseRate", &WasherGun::waterDecreaseRate);

@@ -44,6 +44,7 @@ void RegisterProbeTypes() {
     Registry::Main().Add<Probe>("Probe");
     Registry::Main().AddRecord<Stats>("Stats");
     Registry::Main().Add<Kitchen>("Kitchen");
+    Registry::Main().Add<Roster>("Roster");
 }
 
 }  // namespace jw::test

@@ -65,4 +65,11 @@ public:
     void SetLabel(std::string s) { label = std::move(s); }
 };
 
+// A component whose list of objects the scene must fill.
+class Roster : public Component {
+public:
+    static void Describe(TypeBuilder<Roster>& t) { t.Field("members", &Roster::members).Required(); }
+    std::vector<Ref<SceneObject>> members;
+};
+
 }  // namespace jw::test

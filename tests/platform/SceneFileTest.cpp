@@ -139,6 +139,8 @@ TEST_F(SceneFiles, BadFilesAreRefusedWithFilePathAndReason) {
          "/objects/0/components/0/probe", "'A' has no Probe"},
         {"required reference left empty", R"({"objects": [{"name": "A", "components": [{"type": "Kitchen"}]}]})",
          "A: ", "Kitchen.must must be set by the scene"},
+        {"required list left empty", R"({"objects": [{"name": "R", "components": [{"type": "Roster", "members": []}]}]})",
+         "R: ", "Roster.members must be set by the scene"},
         {"cyclic prefabs", R"({"objects": [{"prefab": "loop_a"}]})", "/children/0/prefab",
          "prefab cycle: loop_a -> loop_b -> loop_a"},
         {"a prefab inside itself", R"({"objects": [{"prefab": "self"}]})", "/children/0/prefab",

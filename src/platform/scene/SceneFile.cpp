@@ -321,7 +321,9 @@ Status Builder::CheckRequired() {
             for (const FieldInfo* f : c->Type()->AllFields()) {
                 if (!f->required) continue;
                 const Value v = f->get(f->owner->cast(c.get()));
-                if (v.IsNull() || (v.GetKind() == Value::Kind::String && v.AsString().empty()))
+                const bool empty = v.IsNull() || (v.GetKind() == Value::Kind::String && v.AsString().empty()) ||
+                                   (v.GetKind() == Value::Kind::Array && v.AsArray().empty());
+                if (empty)
                     return Error{fmt::format("{}: {}: {}.{} must be set by the scene", file_, o->Path(),
                                              c->TypeName(), f->name)};
             }
