@@ -16,6 +16,7 @@
 #include "platform/core/AssetPaths.hpp"
 #include "platform/core/Settings.hpp"
 #include "platform/desktop/DesktopApp.hpp"
+#include "platform/desktop/DesktopCommands.hpp"
 #include "platform/driver/Driver.hpp"
 #include "platform/input/InputSystem.hpp"
 #include "platform/log/Log.hpp"
@@ -73,6 +74,7 @@ int RunDriver() {
     AddEngineCommands(driver);
     AddInputCommands(driver);
     AddGameCommands(driver);
+    AddDesktopCommands(driver);
     return driver.Run(std::cin, std::cout);
 }
 
@@ -139,8 +141,10 @@ int RunApp(int argc, char** argv) {
     if (Status s = LoadFirstScene(cl); !s) {
         std::cerr << "jetwash: " << s.error() << "\n";
         code = 1;
-    } else if (cl.drive) {
+    } else if (cl.drive && cl.headless) {
         code = RunDriver();
+    } else if (cl.drive) {
+        code = RunWithWindow(WindowOptions{cl.width, cl.height, cl.fullscreen, std::nullopt, 0}, RunDriver);
     } else if (cl.headless && !cl.screenshot) {
         code = RunHeadless(cl);
     } else {

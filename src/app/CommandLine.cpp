@@ -36,7 +36,8 @@ std::string CommandLine::Usage() {
            "  --help              show this help and exit\n"
            "  --version           show the version and exit\n"
            "  --headless          run without a window, GPU or sound\n"
-           "  --drive             (with --headless) read automation commands, one JSON object per line\n"
+           "  --drive             read automation commands, one JSON object per line (with --headless: no\n"
+           "                      window; without: a window, so the driver can take screenshots)\n"
            "  --scene INDEX|NAME  start in this scene (a build index, a build-list name or a scene file name)\n"
            "  --data-dir DIR      keep saved progress, settings and logs in DIR\n"
            "  --size WxH          window size, or the screen size for the UI when headless (default 1920x1080)\n"
@@ -84,7 +85,6 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& args) {
             return Error{fmt::format("unknown option '{}' (try --help)", a)};
         }
     }
-    if (cl.drive && !cl.headless) cl.headless = true;  // the driver always runs headless
     return cl;
 }
 

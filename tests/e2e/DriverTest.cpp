@@ -108,6 +108,7 @@ TEST(Driver, JunkGetsAnErrorLineAndTheDriverGoesOn) {
         {R"({"cmd":"step","frames":-3})", "\"frames\" must be a whole number"},
         {R"({"cmd":"static","name":"Nope.value"})", "unknown static value"},
         {R"({"cmd":"prefs","op":"set","key":"k","type":"int","value":1.5})", "whole 32-bit number"},
+        {R"({"cmd":"screenshot","file":"x.png"})", "there is no window"},
     };
     for (const auto& [line, message] : junk) {
         SCOPED_TRACE(line);
@@ -117,6 +118,20 @@ TEST(Driver, JunkGetsAnErrorLineAndTheDriverGoesOn) {
         EXPECT_THAT(answer["error"].get<std::string>(), HasSubstr(message));
     }
     EXPECT_EQ(d.Send({{"cmd", "load"}, {"scene", "demo"}})["ok"], true);
+}
+
+// Without --headless the driver opens the window, so it can take screenshots of what it drives.
+TEST(Driver, TakesScreenshotsWhenAWindowExists) {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display: ./check runs this under xvfb-run";
+    const auto dir = FreshTempDir("shot");
+    const std::string png = (dir / "demo.png").string();
+    const std::string input = R"({"cmd":"load","scene":"demo"})" "\n" R"({"cmd":"step","frames":10})" "\n" +
+                              std::string(R"({"cmd":"screenshot","file":")") + png + "\"}\n";
+    auto r = DriverProcess::Run({"--drive", "--size", "640x360", "--data-dir", (dir / "data").string()}, input);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr(R"("file":")" + png));
+    EXPECT_GT(std::filesystem::file_size(png), 1000u);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

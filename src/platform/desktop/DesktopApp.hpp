@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -27,6 +28,10 @@ struct WindowOptions {
 // Runs the current scene in a window until the player closes it or the game quits; the exit code.
 // With no display it says so in one line, pointing to --headless, and returns 1.
 int RunWindowed(const WindowOptions& options);
+
+// Opens the window, runs `body` (the automation driver, which steps frames that draw into it) and
+// closes it; the body's exit code, or 1 without a display.
+int RunWithWindow(const WindowOptions& options, const std::function<int()>& body);
 
 // Draws the current scene and writes it to `file` as a PNG; false (with a log line) when there is no
 // window or the file cannot be written. For the automation driver, between frames.
