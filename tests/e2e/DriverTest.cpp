@@ -80,6 +80,26 @@ TEST(Driver, AnswersEveryCommandWithOneLine) {
     EXPECT_EQ(d.Send({{"cmd", "prefs"}, {"op", "get"}, {"key", "coins"}})["value"], 1000);
     EXPECT_EQ(d.Send({{"cmd", "prefs"}, {"op", "has"}, {"key", "gems"}})["value"], false);
 
+    // What a player sees and does: a tap through the event system, then a press with the mouse.
+    const json button = {{"path", "Hud/Wash Button"}};
+    EXPECT_EQ(d.Send({{"cmd", "tap"}, {"target", button}})["hit"], "Hud/Wash Button");
+    auto rect = d.Send({{"cmd", "widget"}, {"target", button}})["rect"];
+    ASSERT_EQ(rect.size(), 4u);
+    const double x = rect[0].get<double>() + rect[2].get<double>() / 2, y = rect[1].get<double>() + rect[3].get<double>() / 2;
+    EXPECT_EQ(d.Send({{"cmd", "pointer"}, {"x", x}, {"y", y}, {"state", "down"}})["ok"], true);
+    d.Send({{"cmd", "step"}, {"frames", 1}});
+    EXPECT_EQ(d.Send({{"cmd", "pointer"}, {"x", x}, {"y", y}, {"state", "up"}})["ok"], true);
+    d.Send({{"cmd", "step"}, {"frames", 1}});
+    auto label = d.Send({{"cmd", "widget"}, {"target", {{"path", "Hud/Presses"}}}});
+    EXPECT_EQ(label["text"], "Presses: 7") << "five added by the call, one tap, one mouse press";
+    EXPECT_EQ(label["visible"], true);
+    EXPECT_EQ(label["fontSize"], 40);
+    EXPECT_EQ(d.Send({{"cmd", "touch"}, {"id", 1}, {"phase", "began"}, {"x", 10}, {"y", 10}})["ok"], true);
+    EXPECT_EQ(d.Send({{"cmd", "key"}, {"key", "E"}, {"down", true}})["ok"], true);
+    EXPECT_EQ(d.Send({{"cmd", "axis"}, {"name", "Horizontal"}, {"value", 1.0}})["ok"], true);
+    EXPECT_EQ(d.Send({{"cmd", "axis"}, {"name", "Horizontal"}, {"value", nullptr}})["ok"], true);
+    EXPECT_EQ(d.Send({{"cmd", "axis"}, {"name", "Sideways"}, {"value", 1.0}})["ok"], false);
+
     auto time = d.Send({{"cmd", "time"}, {"timeScale", 0}});
     EXPECT_EQ(time["timeScale"], 0);
     d.Send({{"cmd", "step"}, {"frames", 30}});
