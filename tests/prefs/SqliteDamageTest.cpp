@@ -33,6 +33,9 @@ struct DamageCase {
     Outcome outcome;
 };
 
+// Test listings show the case by its name rather than its bytes.
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
+
 std::string KeyN(int i) {
     return "level_" + std::to_string(i) + "_best_time_and_a_long_name";
 }
