@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <random>
@@ -22,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kKills = 200;
-constexpr int kMaxDelayUs = 12000;  // an Open takes a few milliseconds, so some kills land inside it
+constexpr int kMinMaxDelayUs = 12000;  // an Open takes a few milliseconds, so some kills land inside it
 
 // The child: open, then SetInt("k<i>", i) for i = first, first + 1, ..., reporting each i through
 // the pipe only after the call returned.
@@ -63,10 +64,26 @@ KillRound RunAndKill(const fs::path& dir, int32_t first, int delayUs) {
     return round;
 }
 
+// How long a child takes to open the store and make its first write here: slow machines, sanitizer
+// builds and a busy test run stretch it, and the kills must straddle it to land on both sides.
+int OpenAndWriteMicros(const fs::path& dir) {
+    const auto start = std::chrono::steady_clock::now();
+    {
+        Log::SetStandardError(false);
+        auto store = SqlitePreferencesStore::Open(dir);
+        if (store) store.value()->SetInt("warm-up", 1);
+        Log::SetStandardError(true);
+    }
+    // A forked child pays for the fork and a cold start too; allow for it.
+    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    return static_cast<int>(micros.count()) * 3;
+}
+
 TEST(SqliteKill, KilledWritersLoseNoReportedWrite) {
     test::TempDir dir;
     std::mt19937 random(20240601);
-    std::uniform_int_distribution<int> delay(0, kMaxDelayUs);
+    const int maxDelayUs = std::max(kMinMaxDelayUs, 2 * OpenAndWriteMicros(dir.path()));
+    std::uniform_int_distribution<int> delay(0, maxDelayUs);
     int32_t next = 0;  // every k<i> with i < next was reported
     int roundsWithWrites = 0;
     const auto start = std::chrono::steady_clock::now();
