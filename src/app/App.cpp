@@ -33,7 +33,9 @@ namespace {
 
 std::atomic<bool> g_stop{false};
 
-void OnSignal(int) { g_stop = true; }
+void OnSignal(int) {
+    g_stop = true;
+}
 
 // Picks the first scene: the one asked for, else build index 0 when its file exists, else a sandbox.
 Status LoadFirstScene(const CommandLine& cl) {
@@ -93,14 +95,17 @@ Result<Session> StartSession(const CommandLine& cl) {
     auto lock = DataDirectoryLock::Acquire(dirs.data);
     if (!lock) return Error{lock.error()};
     session.lock.emplace(std::move(lock.value()));
-    if (!Log::OpenFile(dirs.state)) Log::Warning(fmt::format("cannot write the log file in {}", dirs.state.string()));
+    if (!Log::OpenFile(dirs.state))
+        Log::Warning(fmt::format("cannot write the log file in {}", dirs.state.string()));
     auto store = SqlitePreferencesStore::Open(dirs.data);
     if (!store) return Error{store.error()};
     session.store = std::move(store.value());
     PreferencesStore::SetCurrent(session.store.get());
     if (Status s = Engine::Main().Builds().Read(AssetPaths::ScenesDir() / "build_list.json"); !s)
         return Error{s.error()};
-    if (Status s = Settings::Main().Load(AssetPaths::DataRoot() / "settings.json", dirs.config / "settings.json"); !s)
+    if (Status s =
+            Settings::Main().Load(AssetPaths::DataRoot() / "settings.json", dirs.config / "settings.json");
+        !s)
         return Error{s.error()};
     Application::Identifier(Settings::Main().GetString("application.identifier"));
     return session;

@@ -38,9 +38,11 @@ std::string CommandLine::Usage() {
            "  --headless          run without a window, GPU or sound\n"
            "  --drive             read automation commands, one JSON object per line (with --headless: no\n"
            "                      window; without: a window, so the driver can take screenshots)\n"
-           "  --scene INDEX|NAME  start in this scene (a build index, a build-list name or a scene file name)\n"
+           "  --scene INDEX|NAME  start in this scene (a build index, a build-list name or a scene file "
+           "name)\n"
            "  --data-dir DIR      keep saved progress, settings and logs in DIR\n"
-           "  --size WxH          window size, or the screen size for the UI when headless (default 1920x1080)\n"
+           "  --size WxH          window size, or the screen size for the UI when headless (default "
+           "1920x1080)\n"
            "  --seconds S         headless: run S seconds of game time, then exit\n"
            "  --fullscreen        start the window full screen (F11 toggles)\n"
            "  --screenshot FILE   write a PNG of the frame after --after seconds, then exit\n"
@@ -78,8 +80,10 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& args) {
             if (a == "--seconds" || a == "--after") {
                 auto s = ParseSeconds(a, v.value());
                 if (!s) return Error{s.error()};
-                if (a == "--seconds") cl.seconds = s.value();
-                else cl.screenshotAfter = s.value();
+                if (a == "--seconds")
+                    cl.seconds = s.value();
+                else
+                    cl.screenshotAfter = s.value();
             }
         } else {
             return Error{fmt::format("unknown option '{}' (try --help)", a)};

@@ -34,11 +34,13 @@ TEST(CommandLine, HelpVersionAndBadFlags) {
 
 TEST(CommandLine, HeadlessRunsForSecondsAndAnUnknownSceneFails) {
     const auto dir = FreshTempDir("cli");
-    auto ok = DriverProcess::Run({"--headless", "--scene", "demo", "--seconds", "2", "--data-dir", dir.string()});
+    auto ok =
+        DriverProcess::Run({"--headless", "--scene", "demo", "--seconds", "2", "--data-dir", dir.string()});
     EXPECT_EQ(ok.code, 0) << ok.err;
     EXPECT_TRUE(std::filesystem::exists(dir / "progress.sqlite3"));
     EXPECT_TRUE(std::filesystem::exists(dir / "jetwash.log"));
-    auto bad = DriverProcess::Run({"--headless", "--scene", "nowhere", "--seconds", "1", "--data-dir", dir.string()});
+    auto bad = DriverProcess::Run(
+        {"--headless", "--scene", "nowhere", "--seconds", "1", "--data-dir", dir.string()});
     EXPECT_EQ(bad.code, 1);
     EXPECT_THAT(bad.err, HasSubstr("no scene is named 'nowhere'"));
     std::filesystem::remove_all(dir);
@@ -47,7 +49,8 @@ TEST(CommandLine, HeadlessRunsForSecondsAndAnUnknownSceneFails) {
 TEST(CommandLine, ASecondGameOnTheSameDataDirectoryExits) {
     DriverProcess first;
     ASSERT_EQ(first.Send({{"cmd", "scene"}})["ok"], true);
-    auto second = DriverProcess::Run({"--headless", "--seconds", "1", "--data-dir", first.DataDir().string()});
+    auto second =
+        DriverProcess::Run({"--headless", "--seconds", "1", "--data-dir", first.DataDir().string()});
     EXPECT_EQ(second.code, 1);
     EXPECT_THAT(second.err, HasSubstr("already in use"));
 }
@@ -68,12 +71,16 @@ TEST(Driver, AnswersEveryCommandWithOneLine) {
 
     const json lampA = {{"path", "Yard/Lamp Post A/Lamp"}, {"type", "Blinker"}};
     EXPECT_EQ(d.Send({{"cmd", "get"}, {"target", lampA}, {"field", "blinks"}})["value"], 2);
-    EXPECT_EQ(d.Send({{"cmd", "get"}, {"target", lampA}, {"field", "target"}})["value"], "Yard/Lamp Post A/Lamp/Glow");
-    EXPECT_EQ(d.Send({{"cmd", "set"}, {"target", lampA}, {"field", "interval"}, {"value", 0.25}})["ok"], true);
+    EXPECT_EQ(d.Send({{"cmd", "get"}, {"target", lampA}, {"field", "target"}})["value"],
+              "Yard/Lamp Post A/Lamp/Glow");
+    EXPECT_EQ(d.Send({{"cmd", "set"}, {"target", lampA}, {"field", "interval"}, {"value", 0.25}})["ok"],
+              true);
     auto obj = d.Send({{"cmd", "object"}, {"target", {{"type", "Blinker"}, {"field", "target"}}}});
     EXPECT_EQ(obj["path"], "Yard/Lamp Post A/Lamp/Glow");
 
-    EXPECT_EQ(d.Send({{"cmd", "call"}, {"target", {{"type", "Counter"}}}, {"op", "Add"}, {"args", {5}}})["value"], nullptr);
+    EXPECT_EQ(
+        d.Send({{"cmd", "call"}, {"target", {{"type", "Counter"}}}, {"op", "Add"}, {"args", {5}}})["value"],
+        nullptr);
     EXPECT_EQ(d.Send({{"cmd", "call"}, {"target", {{"type", "Counter"}}}, {"op", "Count"}})["value"], 5);
 
     EXPECT_EQ(d.Send({{"cmd", "prefs"}, {"op", "set"}, {"key", "coins"}, {"value", 1000}})["ok"], true);
@@ -85,7 +92,8 @@ TEST(Driver, AnswersEveryCommandWithOneLine) {
     EXPECT_EQ(d.Send({{"cmd", "tap"}, {"target", button}})["hit"], "Hud/Wash Button");
     auto rect = d.Send({{"cmd", "widget"}, {"target", button}})["rect"];
     ASSERT_EQ(rect.size(), 4u);
-    const double x = rect[0].get<double>() + rect[2].get<double>() / 2, y = rect[1].get<double>() + rect[3].get<double>() / 2;
+    const double x = rect[0].get<double>() + rect[2].get<double>() / 2,
+                 y = rect[1].get<double>() + rect[3].get<double>() / 2;
     EXPECT_EQ(d.Send({{"cmd", "pointer"}, {"x", x}, {"y", y}, {"state", "down"}})["ok"], true);
     d.Send({{"cmd", "step"}, {"frames", 1}});
     EXPECT_EQ(d.Send({{"cmd", "pointer"}, {"x", x}, {"y", y}, {"state", "up"}})["ok"], true);
@@ -103,7 +111,8 @@ TEST(Driver, AnswersEveryCommandWithOneLine) {
     auto time = d.Send({{"cmd", "time"}, {"timeScale", 0}});
     EXPECT_EQ(time["timeScale"], 0);
     d.Send({{"cmd", "step"}, {"frames", 30}});
-    EXPECT_EQ(d.Send({{"cmd", "get"}, {"target", lampA}, {"field", "blinks"}})["value"], 2) << "time scale 0 holds waits";
+    EXPECT_EQ(d.Send({{"cmd", "get"}, {"target", lampA}, {"field", "blinks"}})["value"], 2)
+        << "time scale 0 holds waits";
     EXPECT_EQ(d.Send({{"cmd", "pause"}, {"paused", true}})["paused"], true);
     EXPECT_EQ(d.Send({{"cmd", "scene"}})["name"], "demo");
     auto log = d.Send({{"cmd", "log"}, {"since", 0}});
@@ -145,9 +154,13 @@ TEST(Driver, TakesScreenshotsWhenAWindowExists) {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display: ./check runs this under xvfb-run";
     const auto dir = FreshTempDir("shot");
     const std::string png = (dir / "demo.png").string();
-    const std::string input = R"({"cmd":"load","scene":"demo"})" "\n" R"({"cmd":"step","frames":10})" "\n" +
+    const std::string input = R"({"cmd":"load","scene":"demo"})"
+                              "\n"
+                              R"({"cmd":"step","frames":10})"
+                              "\n" +
                               std::string(R"({"cmd":"screenshot","file":")") + png + "\"}\n";
-    auto r = DriverProcess::Run({"--drive", "--size", "640x360", "--data-dir", (dir / "data").string()}, input);
+    auto r =
+        DriverProcess::Run({"--drive", "--size", "640x360", "--data-dir", (dir / "data").string()}, input);
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_THAT(r.out, HasSubstr(R"("file":")" + png));
     EXPECT_GT(std::filesystem::file_size(png), 1000u);

@@ -13,7 +13,7 @@ namespace {
 using ::testing::ElementsAreArray;
 
 class Lifecycle : public EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         RegisterProbeTypes();
@@ -113,7 +113,7 @@ TEST_F(Lifecycle, AddedComponentsStartAtOnceAndDestroyedHandlesGoNull) {
     Ref<SceneObject> b(Find("A/B"));
     Step();
     EXPECT_THAT(Journal(), ElementsAreArray({":Create", ":Enable", "late:FirstRun", "a1:Frame", "a2:Frame",
-                                              "b:Frame", "late:Frame"}));
+                                             "b:Frame", "late:Frame"}));
     Find("A")->Destroy();
     EXPECT_TRUE(ref) << "destroyed objects stay valid until the end of the frame";
     Step();
@@ -124,7 +124,8 @@ TEST_F(Lifecycle, AddedComponentsStartAtOnceAndDestroyedHandlesGoNull) {
 }
 
 TEST_F(Lifecycle, SurvivorsAndStaticsOutliveSceneLoads) {
-    LoadText(R"({"objects": [{"name": "Keeper", "survive": true, "components": [{"type": "Probe", "tag": "k"}],
+    LoadText(
+        R"({"objects": [{"name": "Keeper", "survive": true, "components": [{"type": "Probe", "tag": "k"}],
                               "children": [{"name": "Kid", "components": [{"type": "Counter", "count": 7}]}]},
                              {"name": "Gone", "components": [{"type": "Probe", "tag": "g"}]}]})");
     Step();

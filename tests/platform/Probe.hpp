@@ -12,7 +12,7 @@ std::vector<std::string>& Journal();
 void RegisterProbeTypes();
 
 class Probe : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<Probe>& t);
     std::string tag;
     int physicsSteps = 0;
@@ -31,7 +31,7 @@ public:
     void OnDestroy() override { Note("Destroy"); }
     void Ping() { Note("Ping"); }
 
-private:
+  private:
     void Note(const char* hook) { Journal().push_back(tag + ":" + hook); }
 };
 
@@ -45,7 +45,7 @@ struct Stats {
 
 // Every kind of field the scenes use, for round trips.
 class Kitchen : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<Kitchen>& t);
     int count = 0;
     float speed = 0;
@@ -67,7 +67,7 @@ public:
 
 // A component whose list of objects the scene must fill.
 class Roster : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<Roster>& t) { t.Field("members", &Roster::members).Required(); }
     std::vector<Ref<SceneObject>> members;
 };

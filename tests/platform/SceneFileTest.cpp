@@ -15,7 +15,7 @@ namespace {
 using ::testing::HasSubstr;
 
 class SceneFiles : public EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         RegisterProbeTypes();
@@ -28,7 +28,8 @@ protected:
         Write("prefabs/self.json", R"({"name": "S", "children": [{"prefab": "self"}]})");
         Write("prefabs/crate.json", R"({"name": "Crate", "components": [{"type": "Kitchen", "must": "./Lid",
             "other": "./Lid", "count": 1}], "children": [{"name": "Lid", "components": [{"type": "Probe", "tag": "lid"}]}]})");
-        Write("prefabs/broken.json", R"({"name": "X", "components": [{"type": "Kitchen", "must": ".", "speed": "fast"}]})");
+        Write("prefabs/broken.json",
+              R"({"name": "X", "components": [{"type": "Kitchen", "must": ".", "speed": "fast"}]})");
         saved_ = {AssetPaths::DataRoot(), AssetPaths::BakedRoot()};
         AssetPaths::SetRoots(root_, saved_.second);
     }
@@ -66,7 +67,8 @@ TEST_F(SceneFiles, EveryKindOfFieldRoundTrips) {
                                      Value(Value::Map{{"power", Value(4)}, {"range", Value(0.0)}})})},
         {"other", Value(Value::ObjectRef{Find("P/Q")})},
         {"probe", Value(Value::ComponentRef{Find("P")->Get<Probe>()})},
-        {"items", Value(Value::Array{Value(Value::ObjectRef{Find("P")}), Value(Value::ObjectRef{Find("P/Q")})})},
+        {"items",
+         Value(Value::Array{Value(Value::ObjectRef{Find("P")}), Value(Value::ObjectRef{Find("P/Q")})})},
     };
     for (const auto& [field, value] : expected) {
         SCOPED_TRACE(field);
@@ -108,7 +110,9 @@ struct BadFile {
     std::string reason;  // and a fragment of the reason
 };
 
-std::string Nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+std::string Nested(int depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
 
 TEST_F(SceneFiles, BadFilesAreRefusedWithFilePathAndReason) {
     const std::string huge = "[" + [] {
@@ -123,23 +127,28 @@ TEST_F(SceneFiles, BadFilesAreRefusedWithFilePathAndReason) {
          "/objects/0/components/0/type", "unknown component type 'Nope'"},
         {"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "colour": 1}]}]})",
          "/objects/0/components/0/colour", "Probe has no field 'colour'"},
-        {"unknown object key", R"({"objects": [{"name": "A", "rotation": [0, 0, 0]}]})", "/objects/0/rotation",
-         "unknown key"},
+        {"unknown object key", R"({"objects": [{"name": "A", "rotation": [0, 0, 0]}]})",
+         "/objects/0/rotation", "unknown key"},
         {"wrong value type", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "tag": 3}]}]})",
          "/objects/0/components/0/tag", "expected string"},
         {"wrong vector size", R"({"objects": [{"name": "A", "position": [1, 2]}]})", "/objects/0/position",
          "expected 3 numbers"},
         {"non-finite number", R"({"objects": [{"name": "A", "position": [1e999, 0, 0]}]})", "/",
          "number overflow"},
-        {"fraction for an int", R"({"objects": [{"name": "M", "components": [{"type": "Kitchen", "must": "M", "count": 1.5}]}]})",
+        {"fraction for an int",
+         R"({"objects": [{"name": "M", "components": [{"type": "Kitchen", "must": "M", "count": 1.5}]}]})",
          "/objects/0/components/0/count", "expected integer"},
-        {"dangling reference", R"({"objects": [{"name": "A", "components": [{"type": "Kitchen", "must": "Nowhere/X"}]}]})",
+        {"dangling reference",
+         R"({"objects": [{"name": "A", "components": [{"type": "Kitchen", "must": "Nowhere/X"}]}]})",
          "/objects/0/components/0/must", "reference 'Nowhere/X' resolves to nothing"},
-        {"reference to the wrong component", R"({"objects": [{"name": "A", "components": [{"type": "Kitchen", "must": "A", "probe": "A"}]}]})",
+        {"reference to the wrong component",
+         R"({"objects": [{"name": "A", "components": [{"type": "Kitchen", "must": "A", "probe": "A"}]}]})",
          "/objects/0/components/0/probe", "'A' has no Probe"},
-        {"required reference left empty", R"({"objects": [{"name": "A", "components": [{"type": "Kitchen"}]}]})",
+        {"required reference left empty",
+         R"({"objects": [{"name": "A", "components": [{"type": "Kitchen"}]}]})",
          "A: ", "Kitchen.must must be set by the scene"},
-        {"required list left empty", R"({"objects": [{"name": "R", "components": [{"type": "Roster", "members": []}]}]})",
+        {"required list left empty",
+         R"({"objects": [{"name": "R", "components": [{"type": "Roster", "members": []}]}]})",
          "R: ", "Roster.members must be set by the scene"},
         {"cyclic prefabs", R"({"objects": [{"prefab": "loop_a"}]})", "/children/0/prefab",
          "prefab cycle: loop_a -> loop_b -> loop_a"},
@@ -151,10 +160,12 @@ TEST_F(SceneFiles, BadFilesAreRefusedWithFilePathAndReason) {
         {"prefab path leaves the folder", R"({"objects": [{"prefab": "../secret"}]})", "/objects/0/prefab",
          "leaves the asset folder"},
         {"nesting 100 000 deep", R"({"objects": )" + Nested(100000) + "}", "/", "nesting deeper than"},
-        {"huge array", R"({"objects": [{"name": "M", "components": [{"type": "Kitchen", "must": "M", "steps": )" + huge +
-                           "}]}]}",
+        {"huge array",
+         R"({"objects": [{"name": "M", "components": [{"type": "Kitchen", "must": "M", "steps": )" + huge +
+             "}]}]}",
          "/objects/0/components/0/steps", "longer than the limit"},
-        {"object name with a slash", R"({"objects": [{"name": "A/B"}]})", "/objects/0/name", "cannot contain '/'"},
+        {"object name with a slash", R"({"objects": [{"name": "A/B"}]})", "/objects/0/name",
+         "cannot contain '/'"},
         {"object without a name", R"({"objects": [{"active": true}]})", "/objects/0", "needs a \"name\""},
     };
     for (const BadFile& row : rows) {

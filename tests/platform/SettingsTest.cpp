@@ -14,10 +14,11 @@ namespace {
 using ::testing::HasSubstr;
 
 class SettingsFiles : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = FreshTempDir("settings");
-        Write("defaults.json", R"({"links.store": "https://example.com/a", "ads.useTestUnits": true, "volume": 0.5})");
+        Write("defaults.json",
+              R"({"links.store": "https://example.com/a", "ads.useTestUnits": true, "volume": 0.5})");
         Log::ClearRing();
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }

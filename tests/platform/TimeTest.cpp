@@ -9,7 +9,7 @@ namespace {
 
 // Runs one routine of each wait kind and counts how often each has come round.
 class Waiter : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<Waiter>& t) { t.Operation("Tick", &Waiter::Tick); }
     int scaled = 0, real = 0, frames = 0, until = 0, calls = 0;
     bool gate = false;
@@ -47,12 +47,11 @@ public:
 };
 
 class TimeFixture : public EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         RegisterProbeTypes();
-        if (Registry::Main().Find("Waiter") == nullptr)
-            Registry::Main().Add<Waiter>("Waiter");
+        if (Registry::Main().Find("Waiter") == nullptr) Registry::Main().Add<Waiter>("Waiter");
         LoadText(R"({"objects": [{"name": "W", "components": [{"type": "Waiter"}, {"type": "Probe"}]}]})");
         w = Find("W")->Get<Waiter>();
         probe = Find("W")->Get<Probe>();
@@ -128,7 +127,7 @@ TEST_F(TimeFixture, RoutinesAndCallsEndWithTheirComponent) {
 
 // A routine that hides its own object ends there and then, without running further.
 class SelfHider : public Component {
-public:
+  public:
     int after = 0;
     Routine Run() {
         co_await NextFrame();

@@ -34,7 +34,8 @@ std::filesystem::path FreshTempDir(const std::string& tag) {
 DriverProcess::DriverProcess(std::vector<std::string> extraArgs) : dataDir_(FreshTempDir("drive")) {
     int in[2], out[2];
     if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe failed");
-    std::vector<std::string> args = {JETWASH_BINARY, "--headless", "--drive", "--data-dir", dataDir_.string()};
+    std::vector<std::string> args = {JETWASH_BINARY, "--headless", "--drive", "--data-dir",
+                                     dataDir_.string()};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     pid_ = fork();
     if (pid_ == 0) {

@@ -5,15 +5,14 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace jw::test {
 
 class DriverProcess {
-public:
+  public:
     // Starts the binary with a fresh data directory (removed again on destruction) plus `extraArgs`.
     explicit DriverProcess(std::vector<std::string> extraArgs = {});
     ~DriverProcess();
@@ -35,7 +34,7 @@ public:
     };
     static Outcome Run(const std::vector<std::string>& args, const std::string& input = {});
 
-private:
+  private:
     std::string ReadLine();
 
     pid_t pid_ = -1;

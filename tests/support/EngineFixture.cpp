@@ -23,7 +23,9 @@ void EngineFixture::SetUp() {
     PreferencesStore::SetCurrent(&store);
 }
 
-void EngineFixture::TearDown() { Engine::Main().Reset(); }
+void EngineFixture::TearDown() {
+    Engine::Main().Reset();
+}
 
 Scene& EngineFixture::LoadText(const std::string& json, const std::string& name) {
     auto scene = SceneFile::Parse(json, "test.json", name, -1);

@@ -18,7 +18,7 @@ namespace jw::test {
 void RegisterAllTypesOnce();
 
 class EngineFixture : public ::testing::Test {
-public:
+  public:
     void SetUp() override;
     void TearDown() override;
 

@@ -15,8 +15,12 @@ std::filesystem::path& Baked() {
 }
 }  // namespace
 
-const std::filesystem::path& AssetPaths::DataRoot() { return Data(); }
-const std::filesystem::path& AssetPaths::BakedRoot() { return Baked(); }
+const std::filesystem::path& AssetPaths::DataRoot() {
+    return Data();
+}
+const std::filesystem::path& AssetPaths::BakedRoot() {
+    return Baked();
+}
 
 void AssetPaths::SetRoots(std::filesystem::path data, std::filesystem::path baked) {
     Data() = std::move(data);
@@ -28,7 +32,8 @@ Status AssetPaths::CheckName(std::string_view name) {
     if (name.find("://") != std::string_view::npos || name.starts_with("file:"))
         return Error{fmt::format("asset '{}' is a URL; assets are names inside the asset folder", name)};
     if (name.front() == '/' || name.front() == '\\' || (name.size() > 1 && name[1] == ':'))
-        return Error{fmt::format("asset '{}' is an absolute path; assets are names inside the asset folder", name)};
+        return Error{
+            fmt::format("asset '{}' is an absolute path; assets are names inside the asset folder", name)};
     if (name.find('\\') != std::string_view::npos || name.find('\0') != std::string_view::npos)
         return Error{fmt::format("asset '{}' has characters an asset name cannot have", name)};
     for (const auto& part : std::filesystem::path(name))

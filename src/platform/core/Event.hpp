@@ -12,7 +12,7 @@ namespace jw {
 
 template <typename... Args>
 class Event {
-public:
+  public:
     using Listener = std::function<void(Args...)>;
     using Token = uint64_t;  // 0 is never handed out
 
@@ -32,7 +32,7 @@ public:
         for (const Entry& e : snapshot) e.listener(args...);
     }
 
-private:
+  private:
     struct Entry {
         Token token;
         Listener listener;

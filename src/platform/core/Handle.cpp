@@ -58,6 +58,8 @@ Handled* HandleTable::Resolve(HandleId id) {
     return s.generation == id.generation ? s.target : nullptr;
 }
 
-uint32_t HandleTable::LiveCount() { return TheTable().live; }
+uint32_t HandleTable::LiveCount() {
+    return TheTable().live;
+}
 
 }  // namespace jw

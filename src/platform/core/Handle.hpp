@@ -17,7 +17,7 @@ class Handled;
 
 // The engine-wide slot table. Main thread only, like everything in the scene.
 class HandleTable {
-public:
+  public:
     static HandleId Allocate(Handled* target);
     static void Release(HandleId id);
     static Handled* Resolve(HandleId id);
@@ -26,21 +26,21 @@ public:
 
 // Base of everything a handle can point at. Not copyable: the slot belongs to this one object.
 class Handled {
-public:
+  public:
     Handled() : id_(HandleTable::Allocate(this)) {}
     Handled(const Handled&) = delete;
     Handled& operator=(const Handled&) = delete;
     virtual ~Handled() { HandleTable::Release(id_); }
     HandleId Id() const { return id_; }
 
-private:
+  private:
     HandleId id_;
 };
 
 // A typed, nullable, non-owning reference. T must derive from Handled.
 template <typename T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : id_(target ? static_cast<const Handled*>(target)->Id() : HandleId{}) {}
@@ -56,7 +56,7 @@ public:
     bool operator==(const Ref& other) const { return Get() == other.Get(); }
     bool operator==(const T* other) const { return Get() == other; }
 
-private:
+  private:
     HandleId id_;
 };
 

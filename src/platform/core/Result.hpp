@@ -17,14 +17,15 @@ struct Error {
 
 template <typename T>
 class [[nodiscard]] Result {
-public:
+  public:
     Result(T value) : data_(std::move(value)) {}
     Result(Error error) : data_(std::move(error)) {}
     // Anything T can be made from (a Map for a Value, a derived pointer for a base pointer).
     template <typename U>
-        requires(!std::is_same_v<std::remove_cvref_t<U>, T> && !std::is_same_v<std::remove_cvref_t<U>, Error> &&
-                 !std::is_same_v<std::remove_cvref_t<U>, Result> && std::is_constructible_v<T, U &&>)
-    Result(U&& value) : data_(T(std::forward<U>(value))) {}
+    requires(!std::is_same_v<std::remove_cvref_t<U>, T> && !std::is_same_v<std::remove_cvref_t<U>, Error> &&
+             !std::is_same_v<std::remove_cvref_t<U>, Result> && std::is_constructible_v<T, U&&>)
+        Result(U&& value)
+        : data_(T(std::forward<U>(value))) {}
 
     bool ok() const { return data_.index() == 0; }
     explicit operator bool() const { return ok(); }
@@ -50,13 +51,13 @@ public:
         return std::get<1>(data_).message;
     }
 
-private:
+  private:
     std::variant<T, Error> data_;
 };
 
 // Status: a Result with no value.
 class [[nodiscard]] Status {
-public:
+  public:
     Status() = default;
     Status(Error error) : error_(std::move(error.message)) {}
     static Status Ok() { return {}; }
@@ -68,7 +69,7 @@ public:
         return *error_;
     }
 
-private:
+  private:
     std::optional<std::string> error_;
 };
 

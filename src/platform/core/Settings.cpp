@@ -27,7 +27,8 @@ Status Settings::ReadFile(const std::filesystem::path& file, bool isOverride) {
     std::map<std::string, Value, std::less<>> read;
     for (const auto& [key, item] : j.items()) {
         if (!item.is_string() && !item.is_boolean() && !item.is_number())
-            return Error{fmt::format("{}: /{}: a setting is a string, a boolean or a number", file.string(), key)};
+            return Error{
+                fmt::format("{}: /{}: a setting is a string, a boolean or a number", file.string(), key)};
         auto v = JsonToValue(item, 1);
         if (!v) return Error{fmt::format("{}: /{}{}", file.string(), key, v.error())};
         if (isOverride) {
@@ -37,7 +38,8 @@ Status Settings::ReadFile(const std::filesystem::path& file, bool isOverride) {
             const bool sameKind = known->second.IsNumber() ? v.value().IsNumber()
                                                            : known->second.GetKind() == v.value().GetKind();
             if (!sameKind)
-                return Error{fmt::format("{}: /{}: expected a {}", file.string(), key, known->second.KindName())};
+                return Error{
+                    fmt::format("{}: /{}: expected a {}", file.string(), key, known->second.KindName())};
         }
         read[key] = std::move(v.value());
     }
@@ -56,7 +58,8 @@ Status Settings::Load(const std::filesystem::path& defaults, const std::filesyst
 
 std::string Settings::GetString(std::string_view key) const {
     auto it = values_.find(key);
-    return it != values_.end() && it->second.GetKind() == Value::Kind::String ? it->second.AsString() : std::string();
+    return it != values_.end() && it->second.GetKind() == Value::Kind::String ? it->second.AsString()
+                                                                              : std::string();
 }
 
 bool Settings::GetBool(std::string_view key) const {

@@ -17,7 +17,7 @@
 namespace jw {
 
 class Settings {
-public:
+  public:
     static Settings& Main();
 
     // Reads the defaults (an error stops the game: the shipped file must be right), then the override.
@@ -29,7 +29,7 @@ public:
     double GetNumber(std::string_view key) const;
     bool Has(std::string_view key) const { return values_.find(key) != values_.end(); }
 
-private:
+  private:
     Status ReadFile(const std::filesystem::path& file, bool isOverride);
     std::map<std::string, Value, std::less<>> values_;
 };

@@ -10,7 +10,9 @@ void Blinker::Describe(TypeBuilder<Blinker>& t) {
     t.Field("blinks", &Blinker::blinks);
 }
 
-void Blinker::OnEnable() { StartRoutine(Blink()); }
+void Blinker::OnEnable() {
+    StartRoutine(Blink());
+}
 
 Routine Blinker::Blink() {
     while (true) {

@@ -7,7 +7,7 @@
 namespace jw {
 
 class Blinker : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<Blinker>& t);
     void OnEnable() override;
 
@@ -15,7 +15,7 @@ public:
     float interval = 0.5f;
     int blinks = 0;
 
-private:
+  private:
     Routine Blink();
 };
 

@@ -8,7 +8,7 @@
 namespace jw {
 
 class Counter : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<Counter>& t);
 
     void OnEnable() override { ShowCount(); }
@@ -19,7 +19,7 @@ public:
     int count = 0;
     Ref<Text> label;  // shows "Presses: N" when set
 
-private:
+  private:
     void ShowCount();
 };
 

@@ -4,8 +4,12 @@
 
 namespace jw {
 
-void Spinner::Describe(TypeBuilder<Spinner>& t) { t.Field("degreesPerSecond", &Spinner::degreesPerSecond); }
+void Spinner::Describe(TypeBuilder<Spinner>& t) {
+    t.Field("degreesPerSecond", &Spinner::degreesPerSecond);
+}
 
-void Spinner::OnFrame() { GetTransform().RotateLocal({0, degreesPerSecond * Clock::Main().DeltaTime(), 0}); }
+void Spinner::OnFrame() {
+    GetTransform().RotateLocal({0, degreesPerSecond * Clock::Main().DeltaTime(), 0});
+}
 
 }  // namespace jw

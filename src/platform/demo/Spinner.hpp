@@ -6,7 +6,7 @@
 namespace jw {
 
 class Spinner : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<Spinner>& t);
     void OnFrame() override;
 

@@ -78,7 +78,8 @@ Result<double> Driver::Number(const Value& command, std::string_view field) {
 
 Result<std::string> Driver::String(const Value& command, std::string_view field) {
     const Value* v = command.Find(field);
-    if (v == nullptr || v->GetKind() != Value::Kind::String) return Error{fmt::format("\"{}\" must be a string", field)};
+    if (v == nullptr || v->GetKind() != Value::Kind::String)
+        return Error{fmt::format("\"{}\" must be a string", field)};
     return v->AsString();
 }
 
@@ -89,7 +90,8 @@ Result<DriverTarget> BaseTarget(const Value& t, Scene& scene) {
                           t.Find("inactive")->AsBool();
     const Value* path = t.Find("path");
     const Value* type = t.Find("type");
-    if (type != nullptr && type->GetKind() != Value::Kind::String) return Error{"target \"type\" must be a string"};
+    if (type != nullptr && type->GetKind() != Value::Kind::String)
+        return Error{"target \"type\" must be a string"};
     if (path != nullptr) {
         if (path->GetKind() != Value::Kind::String) return Error{"target \"path\" must be a string"};
         SceneObject* o = scene.Find(path->AsString());
@@ -116,22 +118,26 @@ Result<DriverTarget> Driver::ResolveTarget(const Value& t) {
     Scene* scene = Engine::Main().CurrentScene();
     if (scene == nullptr) return Error{"no scene is loaded"};
     if (t.GetKind() == Value::Kind::String) return ResolveTarget(Value(Value::Map{{"path", t}}));
-    if (t.GetKind() != Value::Kind::Map) return Error{"a target is an object like {\"path\": ...} or {\"type\": ...}"};
+    if (t.GetKind() != Value::Kind::Map)
+        return Error{"a target is an object like {\"path\": ...} or {\"type\": ...}"};
     auto base = BaseTarget(t, *scene);
     if (!base) return base;
     const Value* field = t.Find("field");
     if (field == nullptr) return base;
     if (field->GetKind() != Value::Kind::String) return Error{"target \"field\" must be a string"};
-    if (base.value().component == nullptr) return Error{"a target with \"field\" needs a component (add \"type\")"};
+    if (base.value().component == nullptr)
+        return Error{"a target with \"field\" needs a component (add \"type\")"};
     auto v = Registry::Main().GetField(*base.value().component, field->AsString());
     if (!v) return Error{v.error()};
     Value ref = v.value();
     if (const Value* index = t.Find("index")) {
         if (ref.GetKind() != Value::Kind::Array || !index->IsNumber())
-            return Error{fmt::format("field '{}' is not an array that \"index\" can pick from", field->AsString())};
+            return Error{
+                fmt::format("field '{}' is not an array that \"index\" can pick from", field->AsString())};
         const auto i = static_cast<int64_t>(index->AsNumber());
         if (i < 0 || i >= static_cast<int64_t>(ref.AsArray().size()))
-            return Error{fmt::format("index {} is outside '{}' ({} entries)", i, field->AsString(), ref.AsArray().size())};
+            return Error{fmt::format("index {} is outside '{}' ({} entries)", i, field->AsString(),
+                                     ref.AsArray().size())};
         ref = ref.AsArray()[static_cast<size_t>(i)];
     }
     if (ref.GetKind() == Value::Kind::Object && ref.AsObject()) return DriverTarget{ref.AsObject(), nullptr};

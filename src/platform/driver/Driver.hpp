@@ -26,7 +26,7 @@ struct DriverTarget {
 };
 
 class Driver {
-public:
+  public:
     // A command gets the whole command object and answers the fields to add to {"ok":true}
     // (a Map, or null for none), or an error.
     using Handler = std::function<Result<Value>(const Value& command)>;
@@ -55,7 +55,7 @@ public:
     static Result<double> Number(const Value& command, std::string_view field);
     static Result<std::string> String(const Value& command, std::string_view field);
 
-private:
+  private:
     std::vector<Command> commands_;
     bool quit_ = false;
 };

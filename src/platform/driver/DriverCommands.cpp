@@ -18,7 +18,9 @@ namespace {
 
 using Map = Value::Map;
 
-Value Vec(Vec3 v) { return Value::Array{Value(v.x), Value(v.y), Value(v.z)}; }
+Value Vec(Vec3 v) {
+    return Value::Array{Value(v.x), Value(v.y), Value(v.z)};
+}
 
 Value SceneInfo() {
     Scene* s = Engine::Main().CurrentScene();
@@ -28,8 +30,10 @@ Value SceneInfo() {
 
 Value TimeInfo() {
     const Clock& c = Clock::Main();
-    return Map{{"frame", Value(static_cast<int64_t>(c.Frame()))}, {"time", Value(c.Time())},
-               {"unscaledTime", Value(c.UnscaledTime())}, {"deltaTime", Value(c.DeltaTime())},
+    return Map{{"frame", Value(static_cast<int64_t>(c.Frame()))},
+               {"time", Value(c.Time())},
+               {"unscaledTime", Value(c.UnscaledTime())},
+               {"deltaTime", Value(c.DeltaTime())},
                {"timeScale", Value(c.TimeScale())}};
 }
 
@@ -37,9 +41,10 @@ Result<Value> Load(const Value& cmd) {
     auto scene = Driver::Require(cmd, "scene");
     if (!scene) return Error{scene.error()};
     const Value& s = *scene.value();
-    Status st = s.GetKind() == Value::Kind::Int  ? Engine::Main().LoadNow(static_cast<int>(s.AsInt()))
-                : s.GetKind() == Value::Kind::String ? Engine::Main().LoadNow(s.AsString())
-                                                 : Status(Error{"\"scene\" must be a build index or a name"});
+    Status st = s.GetKind() == Value::Kind::Int ? Engine::Main().LoadNow(static_cast<int>(s.AsInt()))
+                : s.GetKind() == Value::Kind::String
+                    ? Engine::Main().LoadNow(s.AsString())
+                    : Status(Error{"\"scene\" must be a build index or a name"});
     if (!st) return Error{st.error()};
     return SceneInfo();
 }
@@ -48,13 +53,15 @@ Result<Value> Step(const Value& cmd) {
     double dt = 1.0 / 60.0;
     if (cmd.Find("dt")) {
         auto d = Driver::Number(cmd, "dt");
-        if (!d || !(d.value() > 0) || d.value() > 1) return Error{"\"dt\" must be a number of seconds in (0, 1]"};
+        if (!d || !(d.value() > 0) || d.value() > 1)
+            return Error{"\"dt\" must be a number of seconds in (0, 1]"};
         dt = d.value();
     }
     int64_t frames = 1;
     if (cmd.Find("frames")) {
         auto f = Driver::Number(cmd, "frames");
-        if (!f || f.value() < 0 || f.value() != std::floor(f.value())) return Error{"\"frames\" must be a whole number"};
+        if (!f || f.value() < 0 || f.value() != std::floor(f.value()))
+            return Error{"\"frames\" must be a whole number"};
         frames = static_cast<int64_t>(f.value());
     } else if (cmd.Find("seconds")) {
         auto s = Driver::Number(cmd, "seconds");
@@ -72,7 +79,8 @@ Result<Value> Step(const Value& cmd) {
 Result<Value> FindObjects(const Value& cmd) {
     auto type = Driver::String(cmd, "type");
     if (!type) return Error{type.error()};
-    if (Registry::Main().Find(type.value()) == nullptr) return Error{fmt::format("unknown type '{}'", type.value())};
+    if (Registry::Main().Find(type.value()) == nullptr)
+        return Error{fmt::format("unknown type '{}'", type.value())};
     Scene* scene = Engine::Main().CurrentScene();
     if (scene == nullptr) return Error{"no scene is loaded"};
     const bool inactive = cmd.Find("inactive") && cmd.Find("inactive")->GetKind() == Value::Kind::Bool &&
@@ -178,50 +186,72 @@ Result<Value> PrefsCommand(const Value& cmd);  // DriverPrefsCommand.cpp
 
 void AddEngineCommands(Driver& d) {
     d.Add("load", R"({"cmd":"load","scene":2|"MainMenu"}: load a scene now; answers index, name)", Load);
-    d.Add("step", R"({"cmd":"step","frames":N|"seconds":S,"dt":1/60}: run frames; answers frame, time, unscaledTime, timeScale)", Step);
-    d.Add("find", R"({"cmd":"find","type":"T","inactive":false}: paths of objects with a T, in scene order)", FindObjects);
+    d.Add(
+        "step",
+        R"({"cmd":"step","frames":N|"seconds":S,"dt":1/60}: run frames; answers frame, time, unscaledTime, timeScale)",
+        Step);
+    d.Add("find", R"({"cmd":"find","type":"T","inactive":false}: paths of objects with a T, in scene order)",
+          FindObjects);
     d.Add("get", R"({"cmd":"get","target":{...},"field":"f"}: a registered field's value)", GetField);
     d.Add("set", R"({"cmd":"set","target":{...},"field":"f","value":v}: sets a registered field)", SetField);
-    d.Add("call", R"({"cmd":"call","target":{...},"op":"Name","args":[...]}: calls a registered operation; answers value)", Call);
-    d.Add("static", R"({"cmd":"static","name":"Class.field","value":v}: reads (or sets, then reads) a static value)", Static);
-    d.Add("object", R"({"cmd":"object","target":{...}}: path, active flags, world and local position and Euler angles, components)", ObjectInfo);
-    d.Add("prefs", R"({"cmd":"prefs","op":"get|set|has|delete|all","key":"k","type":"int|float","value":v})", PrefsCommand);
-    d.Add("time", R"({"cmd":"time","timeScale":x}: frame, time, unscaledTime, deltaTime, timeScale (sets the scale first))",
+    d.Add(
+        "call",
+        R"({"cmd":"call","target":{...},"op":"Name","args":[...]}: calls a registered operation; answers value)",
+        Call);
+    d.Add("static",
+          R"({"cmd":"static","name":"Class.field","value":v}: reads (or sets, then reads) a static value)",
+          Static);
+    d.Add(
+        "object",
+        R"({"cmd":"object","target":{...}}: path, active flags, world and local position and Euler angles, components)",
+        ObjectInfo);
+    d.Add("prefs", R"({"cmd":"prefs","op":"get|set|has|delete|all","key":"k","type":"int|float","value":v})",
+          PrefsCommand);
+    d.Add(
+        "time",
+        R"({"cmd":"time","timeScale":x}: frame, time, unscaledTime, deltaTime, timeScale (sets the scale first))",
+        [](const Value& cmd) -> Result<Value> {
+            if (cmd.Find("timeScale")) {
+                auto s = Driver::Number(cmd, "timeScale");
+                if (!s || s.value() < 0) return Error{"\"timeScale\" must be a non-negative number"};
+                Clock::Main().TimeScale(static_cast<float>(s.value()));
+            }
+            return TimeInfo();
+        });
+    d.Add("scene", R"({"cmd":"scene"}: the current scene's index and name)",
+          [](const Value&) -> Result<Value> { return SceneInfo(); });
+    d.Add("log", R"({"cmd":"log","since":n}: log lines numbered n and later; answers lines, next)",
           [](const Value& cmd) -> Result<Value> {
-              if (cmd.Find("timeScale")) {
-                  auto s = Driver::Number(cmd, "timeScale");
-                  if (!s || s.value() < 0) return Error{"\"timeScale\" must be a non-negative number"};
-                  Clock::Main().TimeScale(static_cast<float>(s.value()));
+              uint64_t since = 0;
+              if (cmd.Find("since")) {
+                  auto n = Driver::Number(cmd, "since");
+                  if (!n || n.value() < 0) return Error{"\"since\" must be a non-negative number"};
+                  since = static_cast<uint64_t>(n.value());
               }
-              return TimeInfo();
+              Value::Array lines;
+              for (const LogLine& l : Log::Since(since))
+                  lines.emplace_back(Map{{"n", Value(static_cast<int64_t>(l.n))},
+                                         {"level", Value(std::string(LogLevelName(l.level)))},
+                                         {"text", Value(l.text)}});
+              return Map{{"lines", Value(std::move(lines))},
+                         {"next", Value(static_cast<int64_t>(Log::Next()))}};
           });
-    d.Add("scene", R"({"cmd":"scene"}: the current scene's index and name)", [](const Value&) -> Result<Value> { return SceneInfo(); });
-    d.Add("log", R"({"cmd":"log","since":n}: log lines numbered n and later; answers lines, next)", [](const Value& cmd) -> Result<Value> {
-        uint64_t since = 0;
-        if (cmd.Find("since")) {
-            auto n = Driver::Number(cmd, "since");
-            if (!n || n.value() < 0) return Error{"\"since\" must be a non-negative number"};
-            since = static_cast<uint64_t>(n.value());
-        }
-        Value::Array lines;
-        for (const LogLine& l : Log::Since(since))
-            lines.emplace_back(Map{{"n", Value(static_cast<int64_t>(l.n))}, {"level", Value(std::string(LogLevelName(l.level)))},
-                                   {"text", Value(l.text)}});
-        return Map{{"lines", Value(std::move(lines))}, {"next", Value(static_cast<int64_t>(Log::Next()))}};
-    });
-    d.Add("pause", R"({"cmd":"pause","paused":true}: the app's pause (true) and resume (false))", [](const Value& cmd) -> Result<Value> {
-        const Value* p = cmd.Find("paused");
-        if (p == nullptr || p->GetKind() != Value::Kind::Bool) return Error{"\"paused\" must be true or false"};
-        Engine::Main().SetPaused(p->AsBool());
-        return Map{{"paused", Value(Engine::Main().Paused())}};
-    });
+    d.Add("pause", R"({"cmd":"pause","paused":true}: the app's pause (true) and resume (false))",
+          [](const Value& cmd) -> Result<Value> {
+              const Value* p = cmd.Find("paused");
+              if (p == nullptr || p->GetKind() != Value::Kind::Bool)
+                  return Error{"\"paused\" must be true or false"};
+              Engine::Main().SetPaused(p->AsBool());
+              return Map{{"paused", Value(Engine::Main().Paused())}};
+          });
     d.Add("quit", R"({"cmd":"quit"}: ends the driver)", [&d](const Value&) -> Result<Value> {
         d.RequestQuit();
         return Value();
     });
     d.Add("help", R"({"cmd":"help"}: this list)", [&d](const Value&) -> Result<Value> {
         Value::Array list;
-        for (const auto& c : d.Commands()) list.emplace_back(Map{{"cmd", Value(c.name)}, {"usage", Value(c.usage)}});
+        for (const auto& c : d.Commands())
+            list.emplace_back(Map{{"cmd", Value(c.name)}, {"usage", Value(c.usage)}});
         return Map{{"commands", Value(std::move(list))}};
     });
 }

@@ -69,7 +69,8 @@ Result<Value> Tap(const Value& cmd) {
     auto o = TargetObject(cmd);
     if (!o) return Error{o.error()};
     auto* rect = o.value()->Get<RectWidget>();
-    if (rect == nullptr) return Error{fmt::format("'{}' is not a widget (it has no RectWidget)", o.value()->Path())};
+    if (rect == nullptr)
+        return Error{fmt::format("'{}' is not a widget (it has no RectWidget)", o.value()->Path())};
     EventSystem* events = EventSystem::Current();
     if (events == nullptr) return Error{"there is no event system"};
     const Vec2 centre = rect->ScreenRect().Center();
@@ -108,8 +109,11 @@ Result<Value> TouchCommand(const Value& cmd) {
     auto phase = Driver::String(cmd, "phase");
     if (!phase) return Error{phase.error()};
     static const std::vector<std::pair<std::string, TouchPhase>> phases = {
-        {"began", TouchPhase::Began}, {"moved", TouchPhase::Moved}, {"stationary", TouchPhase::Stationary},
-        {"ended", TouchPhase::Ended}, {"canceled", TouchPhase::Canceled}};
+        {"began", TouchPhase::Began},
+        {"moved", TouchPhase::Moved},
+        {"stationary", TouchPhase::Stationary},
+        {"ended", TouchPhase::Ended},
+        {"canceled", TouchPhase::Canceled}};
     for (const auto& [name, value] : phases)
         if (name == phase.value()) {
             Input::Main().QueueTouch(static_cast<int>(id.value()), value, p.value());
@@ -124,7 +128,8 @@ Result<Value> KeyCommand(const Value& cmd) {
     const auto key = KeyFromName(name.value());
     if (!key) return Error{fmt::format("unknown key '{}'", name.value())};
     const Value* down = cmd.Find("down");
-    if (down == nullptr || down->GetKind() != Value::Kind::Bool) return Error{"\"down\" must be true or false"};
+    if (down == nullptr || down->GetKind() != Value::Kind::Bool)
+        return Error{"\"down\" must be true or false"};
     Input::Main().QueueKey(*key, down->AsBool());
     return Value();
 }
@@ -146,12 +151,25 @@ Result<Value> AxisCommand(const Value& cmd) {
 
 void AddInputCommands(Driver& d) {
     Input::Main().SetMouseActsAsTouch(true);
-    d.Add("widget", R"({"cmd":"widget","target":{...}}: visible, text, fontSize, color, fill, sprite, interactable, rect (x, y, w, h screen pixels))", WidgetInfo);
-    d.Add("tap", R"({"cmd":"tap","target":{...}}: pointer down and up at the widget's centre; answers hit, the path that took it)", Tap);
-    d.Add("pointer", R"({"cmd":"pointer","x":..,"y":..,"state":"down|drag|up"}: the mouse as finger 0, for the next step)", PointerCommand);
-    d.Add("touch", R"({"cmd":"touch","id":0,"phase":"began|moved|stationary|ended","x":..,"y":..}: held until the next step)", TouchCommand);
+    d.Add(
+        "widget",
+        R"({"cmd":"widget","target":{...}}: visible, text, fontSize, color, fill, sprite, interactable, rect (x, y, w, h screen pixels))",
+        WidgetInfo);
+    d.Add(
+        "tap",
+        R"({"cmd":"tap","target":{...}}: pointer down and up at the widget's centre; answers hit, the path that took it)",
+        Tap);
+    d.Add(
+        "pointer",
+        R"({"cmd":"pointer","x":..,"y":..,"state":"down|drag|up"}: the mouse as finger 0, for the next step)",
+        PointerCommand);
+    d.Add(
+        "touch",
+        R"({"cmd":"touch","id":0,"phase":"began|moved|stationary|ended","x":..,"y":..}: held until the next step)",
+        TouchCommand);
     d.Add("key", R"({"cmd":"key","key":"E","down":true}: a key for the next step)", KeyCommand);
-    d.Add("axis", R"({"cmd":"axis","name":"Horizontal","value":1.0}: pins a named axis (null releases it))", AxisCommand);
+    d.Add("axis", R"({"cmd":"axis","name":"Horizontal","value":1.0}: pins a named axis (null releases it))",
+          AxisCommand);
 }
 
 }  // namespace jw

@@ -14,12 +14,14 @@ Value EntryValue(const PrefEntry& e) {
     return e.type == PrefType::Int ? Value(static_cast<int64_t>(e.intValue)) : Value(e.floatValue);
 }
 
-Result<Value> SetPref(PreferencesStore& store, const std::string& key, const std::string& type, const Value& cmd) {
+Result<Value> SetPref(PreferencesStore& store, const std::string& key, const std::string& type,
+                      const Value& cmd) {
     const Value* v = cmd.Find("value");
     if (v == nullptr || !v->IsNumber()) return Error{"\"value\" must be a number"};
     const double d = v->AsNumber();
     if (type == "int") {
-        if (d != std::floor(d) || d < INT32_MIN || d > INT32_MAX) return Error{"an int value must be a whole 32-bit number"};
+        if (d != std::floor(d) || d < INT32_MIN || d > INT32_MAX)
+            return Error{"an int value must be a whole 32-bit number"};
         store.SetInt(key, static_cast<int32_t>(d));
     } else {
         if (!std::isfinite(d)) return Error{"a float value must be finite"};
@@ -44,7 +46,8 @@ Result<Value> PrefsCommand(const Value& cmd) {
     std::string type = "int";
     if (cmd.Find("type")) {
         auto t = Driver::String(cmd, "type");
-        if (!t || (t.value() != "int" && t.value() != "float")) return Error{"\"type\" must be \"int\" or \"float\""};
+        if (!t || (t.value() != "int" && t.value() != "float"))
+            return Error{"\"type\" must be \"int\" or \"float\""};
         type = t.value();
     }
     if (op.value() == "get")

@@ -37,10 +37,14 @@ std::string ContextOf(const Component* c) {
 
 std::string_view LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
-        case LogLevel::Exception: return "exception";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+        case LogLevel::Exception:
+            return "exception";
     }
     return "info";
 }
@@ -49,8 +53,9 @@ void Log::Write(LogLevel level, std::string_view text, std::string_view context)
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     LogLine line{s.next++, level, std::string(text), std::string(context)};
-    std::string formatted = context.empty() ? fmt::format("[{}] {}\n", LogLevelName(level), text)
-                                            : fmt::format("[{}] {} ({})\n", LogLevelName(level), text, context);
+    std::string formatted = context.empty()
+                                ? fmt::format("[{}] {}\n", LogLevelName(level), text)
+                                : fmt::format("[{}] {} ({})\n", LogLevelName(level), text, context);
     if (s.toStderr) std::fputs(formatted.c_str(), stderr);
     if (s.file != nullptr) {
         std::fputs(formatted.c_str(), s.file);
@@ -60,16 +65,30 @@ void Log::Write(LogLevel level, std::string_view text, std::string_view context)
     if (s.ring.size() > kRingSize) s.ring.pop_front();
 }
 
-void Log::Info(std::string_view t, const SceneObject* c) { Write(LogLevel::Info, t, c ? c->Path() : ""); }
-void Log::Warning(std::string_view t, const SceneObject* c) { Write(LogLevel::Warning, t, c ? c->Path() : ""); }
-void Log::Error(std::string_view t, const SceneObject* c) { Write(LogLevel::Error, t, c ? c->Path() : ""); }
+void Log::Info(std::string_view t, const SceneObject* c) {
+    Write(LogLevel::Info, t, c ? c->Path() : "");
+}
+void Log::Warning(std::string_view t, const SceneObject* c) {
+    Write(LogLevel::Warning, t, c ? c->Path() : "");
+}
+void Log::Error(std::string_view t, const SceneObject* c) {
+    Write(LogLevel::Error, t, c ? c->Path() : "");
+}
 void Log::Exception(std::string_view t, const SceneObject* c) {
     Write(LogLevel::Exception, t, c ? c->Path() : "");
 }
-void Log::Info(std::string_view t, const Component* c) { Write(LogLevel::Info, t, ContextOf(c)); }
-void Log::Warning(std::string_view t, const Component* c) { Write(LogLevel::Warning, t, ContextOf(c)); }
-void Log::Error(std::string_view t, const Component* c) { Write(LogLevel::Error, t, ContextOf(c)); }
-void Log::Exception(std::string_view t, const Component* c) { Write(LogLevel::Exception, t, ContextOf(c)); }
+void Log::Info(std::string_view t, const Component* c) {
+    Write(LogLevel::Info, t, ContextOf(c));
+}
+void Log::Warning(std::string_view t, const Component* c) {
+    Write(LogLevel::Warning, t, ContextOf(c));
+}
+void Log::Error(std::string_view t, const Component* c) {
+    Write(LogLevel::Error, t, ContextOf(c));
+}
+void Log::Exception(std::string_view t, const Component* c) {
+    Write(LogLevel::Exception, t, ContextOf(c));
+}
 
 std::vector<LogLine> Log::Since(uint64_t n) {
     LogState& s = State();

@@ -25,7 +25,7 @@ struct LogLine {
 };
 
 class Log {
-public:
+  public:
     static void Write(LogLevel level, std::string_view text, std::string_view context = {});
 
     static void Info(std::string_view text) { Write(LogLevel::Info, text); }

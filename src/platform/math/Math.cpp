@@ -6,7 +6,9 @@
 
 namespace jw::math {
 
-Quat AngleAxis(float degrees, Vec3 axis) { return glm::angleAxis(degrees * kDegToRad, glm::normalize(axis)); }
+Quat AngleAxis(float degrees, Vec3 axis) {
+    return glm::angleAxis(degrees * kDegToRad, glm::normalize(axis));
+}
 
 Quat Euler(Vec3 d) {
     // glm's rotations turn +z towards +x about y, +y towards +z about x and +x towards +y about z, which
@@ -57,11 +59,19 @@ Quat LookRotation(Vec3 forward, Vec3 up) {
     return glm::normalize(glm::quat_cast(m));
 }
 
-float RoundHalfEven(float value) { return std::nearbyint(value); }
-int RoundToIntHalfEven(float value) { return static_cast<int>(std::nearbyint(value)); }
+float RoundHalfEven(float value) {
+    return std::nearbyint(value);
+}
+int RoundToIntHalfEven(float value) {
+    return static_cast<int>(std::nearbyint(value));
+}
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 float WrapDegrees(float degrees) {
     float w = std::fmod(degrees + 180.0f, 360.0f);

@@ -32,16 +32,24 @@ constexpr float kDegToRad = kPi / 180.0f;
 constexpr float kRadToDeg = 180.0f / kPi;
 
 Quat Euler(Vec3 degrees);
-inline Quat Euler(float x, float y, float z) { return Euler(Vec3(x, y, z)); }
+inline Quat Euler(float x, float y, float z) {
+    return Euler(Vec3(x, y, z));
+}
 // The inverse of Euler: each angle in [0, 360), x taken in [-90, 90] before wrapping.
 Vec3 ToEuler(const Quat& rotation);
 Quat AngleAxis(float degrees, Vec3 axis);
 // A rotation that looks along `forward` with `up` as near to up as it can be.
 Quat LookRotation(Vec3 forward, Vec3 up = Vec3(0, 1, 0));
 
-constexpr Vec3 Forward() { return {0, 0, 1}; }
-constexpr Vec3 Right() { return {1, 0, 0}; }
-constexpr Vec3 Up() { return {0, 1, 0}; }
+constexpr Vec3 Forward() {
+    return {0, 0, 1};
+}
+constexpr Vec3 Right() {
+    return {1, 0, 0};
+}
+constexpr Vec3 Up() {
+    return {0, 1, 0};
+}
 
 // Whole numbers the way the game shows them: halves go to the even neighbour.
 float RoundHalfEven(float value);

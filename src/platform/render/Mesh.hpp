@@ -14,7 +14,7 @@
 namespace jw {
 
 class Mesh {
-public:
+  public:
     std::string name;  // the asset name it was loaded under, or a made-up one
     std::vector<Vec3> positions;
     std::vector<Vec3> normals;
@@ -26,7 +26,7 @@ public:
     uint64_t Version() const { return version_; }
     void MarkChanged() { ++version_; }
 
-private:
+  private:
     uint64_t version_ = 1;
 };
 

@@ -13,7 +13,8 @@ Status BuildList::Read(const std::filesystem::path& file) {
     std::ifstream in(file);
     if (!in) return Error{fmt::format("{}: cannot be read", file.string())};
     nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_array()) return Error{fmt::format("{}: expected a JSON array", file.string())};
+    if (j.is_discarded() || !j.is_array())
+        return Error{fmt::format("{}: expected a JSON array", file.string())};
     std::vector<Entry> entries;
     for (size_t i = 0; i < j.size(); ++i) {
         const auto& e = j[i];
@@ -37,7 +38,8 @@ std::optional<BuildList::Entry> BuildList::ByName(std::string_view name) const {
     if (!AssetPaths::CheckName(name).ok() || name.find('/') != std::string_view::npos) return std::nullopt;
     const std::string file = std::string(name) + ".json";
     std::error_code ec;
-    if (std::filesystem::is_regular_file(AssetPaths::ScenesDir() / file, ec)) return Entry{-1, std::string(name), file};
+    if (std::filesystem::is_regular_file(AssetPaths::ScenesDir() / file, ec))
+        return Entry{-1, std::string(name), file};
     return std::nullopt;
 }
 

@@ -13,7 +13,7 @@
 namespace jw {
 
 class BuildList {
-public:
+  public:
     struct Entry {
         int index = -1;  // -1 for a scene outside the list
         std::string name;
@@ -29,7 +29,7 @@ public:
     // A build-list name, or the stem of a scene file that exists in the scenes folder.
     std::optional<Entry> ByName(std::string_view name) const;
 
-private:
+  private:
     std::vector<Entry> entries_;
 };
 

@@ -44,8 +44,10 @@ Value Floats(const float* values, int count) {
 
 Result<SceneObject*> ReadObject(const Value& v, const ReadContext& ctx) {
     switch (v.GetKind()) {
-        case Value::Kind::Null: return static_cast<SceneObject*>(nullptr);
-        case Value::Kind::Object: return v.AsObject();
+        case Value::Kind::Null:
+            return static_cast<SceneObject*>(nullptr);
+        case Value::Kind::Object:
+            return v.AsObject();
         case Value::Kind::Component:
             return v.AsComponent() ? v.AsComponent()->Object() : static_cast<SceneObject*>(nullptr);
         case Value::Kind::String: {
@@ -54,15 +56,16 @@ Result<SceneObject*> ReadObject(const Value& v, const ReadContext& ctx) {
             if (o == nullptr) return Error{fmt::format("reference '{}' resolves to nothing", v.AsString())};
             return o;
         }
-        default: return Error{fmt::format("expected an object path or null, got {}", v.KindName())};
+        default:
+            return Error{fmt::format("expected an object path or null, got {}", v.KindName())};
     }
 }
 
 std::string TypeNameOf(const std::type_info& type) {
     if (const TypeInfo* info = Registry::Main().Find(std::type_index(type))) return info->name;
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                     std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
     std::string name = status == 0 && demangled ? demangled.get() : type.name();
     if (auto pos = name.rfind("::"); pos != std::string::npos) name = name.substr(pos + 2);
     return name;

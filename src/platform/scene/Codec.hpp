@@ -3,6 +3,8 @@
 // types add theirs beside their class (Texture.hpp, Mesh.hpp, ...).
 #pragma once
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <concepts>
 #include <functional>
@@ -11,8 +13,6 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "platform/core/Handle.hpp"
 #include "platform/core/Result.hpp"
@@ -65,7 +65,8 @@ struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
             return {};
         }
         const int64_t i = v.AsInt();
-        if (std::cmp_less(i, std::numeric_limits<T>::min()) || std::cmp_greater(i, std::numeric_limits<T>::max()))
+        if (std::cmp_less(i, std::numeric_limits<T>::min()) ||
+            std::cmp_greater(i, std::numeric_limits<T>::max()))
             return Error{fmt::format("integer {} is out of range", i)};
         out = static_cast<T>(i);
         return {};

@@ -52,9 +52,13 @@ void Component::DeliverDestroy() {
     Engine::Main().ForgetComponent(this);
 }
 
-void Component::StartRoutine(Routine routine) { Engine::Main().Routines().Start(this, std::move(routine)); }
+void Component::StartRoutine(Routine routine) {
+    Engine::Main().Routines().Start(this, std::move(routine));
+}
 
-void Component::StopAllRoutines() { Engine::Main().Routines().StopAll(this); }
+void Component::StopAllRoutines() {
+    Engine::Main().Routines().StopAll(this);
+}
 
 void Component::CallLater(std::string_view operation, float seconds) {
     const OperationInfo* op = type_ ? type_->FindOperation(operation) : nullptr;
@@ -67,7 +71,9 @@ void Component::CallLater(std::string_view operation, float seconds) {
     Engine::Main().Calls().Add(this, std::string(operation), seconds);
 }
 
-void Component::CancelCallLater(std::string_view operation) { Engine::Main().Calls().Cancel(this, operation); }
+void Component::CancelCallLater(std::string_view operation) {
+    Engine::Main().Calls().Cancel(this, operation);
+}
 
 bool Component::IsCallPending(std::string_view operation) const {
     return Engine::Main().Calls().IsPending(this, operation);

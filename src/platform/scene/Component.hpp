@@ -35,7 +35,7 @@ namespace jw {
 struct TypeInfo;
 
 class Component : public Handled {
-public:
+  public:
     Component() = default;
     ~Component() override;
 
@@ -77,7 +77,7 @@ public:
     virtual void OnPauseChanged(bool /*paused*/) {}
     virtual void OnDestroy() {}
 
-private:
+  private:
     friend class SceneObject;
     friend class Scene;
     friend class Registry;

@@ -12,7 +12,7 @@ namespace jw {
 class Component;
 
 class DelayedCalls {
-public:
+  public:
     void Add(Component* owner, std::string operation, float seconds);
     void Cancel(const Component* owner, std::string_view operation);
     void CancelAll(const Component* owner);
@@ -22,7 +22,7 @@ public:
     void Clear() { calls_.clear(); }
     size_t Count() const { return calls_.size(); }
 
-private:
+  private:
     struct Call {
         Ref<Component> owner;
         const Component* ownerKey;

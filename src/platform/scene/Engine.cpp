@@ -44,7 +44,9 @@ void Engine::AddSystem(EngineSystem* system) {
     if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
 }
 
-void Engine::RemoveSystem(EngineSystem* system) { std::erase(systems_, system); }
+void Engine::RemoveSystem(EngineSystem* system) {
+    std::erase(systems_, system);
+}
 
 Status Engine::LoadFile(const BuildList::Entry& entry) {
     auto scene = SceneFile::Load(AssetPaths::ScenesDir() / entry.file, entry.name, entry.index);

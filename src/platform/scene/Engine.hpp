@@ -16,7 +16,7 @@
 namespace jw {
 
 class EngineSystem {
-public:
+  public:
     virtual ~EngineSystem() = default;
     virtual void OnFrameStart() {}     // platform events have been read; latch input
     virtual void OnPointerEvents() {}  // route pointer input to the UI
@@ -26,7 +26,7 @@ public:
 };
 
 class Engine {
-public:
+  public:
     static Engine& Main();
     ~Engine();
 
@@ -64,7 +64,7 @@ public:
     // Drops a component's routines and delayed calls; called as it ends.
     void ForgetComponent(Component* component);
 
-private:
+  private:
     Engine() = default;
     void RunPhysicsSteps();
     void RunFirstRuns(const std::vector<Component*>& order);

@@ -9,7 +9,7 @@
 namespace jw {
 
 class MainThreadQueue {
-public:
+  public:
     static MainThreadQueue& Main();
     void Post(std::function<void()> call);
     // Runs what was posted before this call; calls posted meanwhile wait for the next frame.
@@ -17,7 +17,7 @@ public:
     size_t Pending() const;
     void Clear();
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::function<void()>> calls_;
 };

@@ -95,7 +95,8 @@ Result<Value> Registry::GetField(const Component& c, std::string_view field) con
     return f->get(f->owner->cast(const_cast<Component*>(&c)));
 }
 
-Status Registry::SetField(Component& c, std::string_view field, const Value& v, const ReadContext& ctx) const {
+Status Registry::SetField(Component& c, std::string_view field, const Value& v,
+                          const ReadContext& ctx) const {
     const TypeInfo* type = c.Type();
     const FieldInfo* f = type ? type->FindField(field) : nullptr;
     if (f == nullptr) return Error{fmt::format("{} has no field '{}'", c.TypeName(), field)};
@@ -104,7 +105,8 @@ Status Registry::SetField(Component& c, std::string_view field, const Value& v, 
     return {};
 }
 
-Result<Value> Registry::Call(Component& c, std::string_view op, const Value& arg, const ReadContext& ctx) const {
+Result<Value> Registry::Call(Component& c, std::string_view op, const Value& arg,
+                             const ReadContext& ctx) const {
     const TypeInfo* type = c.Type();
     const OperationInfo* o = type ? type->FindOperation(op) : nullptr;
     if (o == nullptr) return Error{fmt::format("{} has no operation '{}'", c.TypeName(), op)};

@@ -54,7 +54,7 @@ struct TypeInfo {
 
 template <typename T>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     // A field stored in a data member.
@@ -119,7 +119,7 @@ public:
         });
     }
 
-private:
+  private:
     template <typename R, typename F>
     static Result<Value> Invoke(F&& f) {
         if constexpr (std::is_void_v<R>) {
@@ -154,7 +154,7 @@ struct StaticInfo {
 };
 
 class Registry {
-public:
+  public:
     static Registry& Main();
 
     // Registers a component type; T::Describe(TypeBuilder<T>&) adds its fields and operations.
@@ -183,7 +183,7 @@ public:
     Result<Value> Call(Component& c, std::string_view op, const Value& arg = {},
                        const ReadContext& ctx = {}) const;
 
-private:
+  private:
     TypeInfo& NewType(std::string name, std::type_index type);
 
     std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
@@ -202,7 +202,7 @@ const TypeInfo& Registry::Add(std::string name) {
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
         info.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
     info.cast = [](Component* c) -> void* { return static_cast<void*>(static_cast<T*>(c)); };
-    if constexpr (requires(TypeBuilder<T>& b) { T::Describe(b); }) {
+    if constexpr (requires(TypeBuilder<T> & b) { T::Describe(b); }) {
         TypeBuilder<T> builder(info);
         T::Describe(builder);
     }
@@ -231,8 +231,9 @@ Value WriteRecord(const TypeInfo* info, const void* target);
 }  // namespace codec
 
 template <typename T>
-concept RecordType = std::is_class_v<T> && !std::is_base_of_v<Component, T> &&
-                     requires(TypeBuilder<T>& b) { T::Describe(b); };
+concept RecordType = std::is_class_v<T> && !std::is_base_of_v<Component, T> && requires(TypeBuilder<T> & b) {
+    T::Describe(b);
+};
 
 template <RecordType T>
 struct Codec<T> {

@@ -55,7 +55,9 @@ void WaitUntil::await_suspend(Routine::Handle h) const {
     h.promise().wait = {RoutineWait::Kind::Until, 0, Clock::Main().Frame(), predicate};
 }
 
-RoutineScheduler::~RoutineScheduler() { Clear(); }
+RoutineScheduler::~RoutineScheduler() {
+    Clear();
+}
 
 void RoutineScheduler::Start(Component* owner, Routine routine) {
     Routine::Handle h = routine.Release();
@@ -86,10 +88,14 @@ bool RoutineScheduler::Ready(const RoutineWait& w) const {
     if (c.Frame() <= w.sinceFrame) return false;
     switch (w.kind) {
         case RoutineWait::Kind::None:
-        case RoutineWait::Kind::NextFrame: return true;
-        case RoutineWait::Kind::Scaled: return c.TimeD() + kTimeSlack >= w.until;
-        case RoutineWait::Kind::Real: return c.UnscaledTimeD() + kTimeSlack >= w.until;
-        case RoutineWait::Kind::Until: return !w.predicate || w.predicate();
+        case RoutineWait::Kind::NextFrame:
+            return true;
+        case RoutineWait::Kind::Scaled:
+            return c.TimeD() + kTimeSlack >= w.until;
+        case RoutineWait::Kind::Real:
+            return c.UnscaledTimeD() + kTimeSlack >= w.until;
+        case RoutineWait::Kind::Until:
+            return !w.predicate || w.predicate();
     }
     return true;
 }

@@ -30,13 +30,13 @@ class Component;
 struct RoutineWait {
     enum class Kind { None, Scaled, Real, NextFrame, Until };
     Kind kind = Kind::None;
-    double until = 0;        // clock time (scaled or unscaled) at which it ends
+    double until = 0;         // clock time (scaled or unscaled) at which it ends
     uint64_t sinceFrame = 0;  // never resumes in the frame it suspended in
     std::function<bool()> predicate;
 };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineWait wait;
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
@@ -61,7 +61,7 @@ public:
         return h;
     }
 
-private:
+  private:
     Handle handle_;
 };
 
@@ -95,7 +95,7 @@ struct WaitUntil {
 
 // Runs every routine of the engine. One per engine; main thread only.
 class RoutineScheduler {
-public:
+  public:
     ~RoutineScheduler();
     void Start(Component* owner, Routine routine);
     void StopAll(const Component* owner);
@@ -105,7 +105,7 @@ public:
     size_t CountFor(const Component* owner) const;
     void Clear();
 
-private:
+  private:
     struct Entry {
         Ref<Component> owner;
         const Component* ownerKey;

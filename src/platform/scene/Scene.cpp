@@ -132,7 +132,8 @@ void Scene::AdoptRoot(std::unique_ptr<SceneObject> root) {
 
 std::unique_ptr<SceneObject> Scene::Detach(SceneObject* object) {
     auto& siblings = object->parent_ ? object->parent_->children_ : roots_;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == object; });
+    auto it =
+        std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == object; });
     if (it == siblings.end()) return nullptr;
     std::unique_ptr<SceneObject> owned = std::move(*it);
     siblings.erase(it);
@@ -140,8 +141,12 @@ std::unique_ptr<SceneObject> Scene::Detach(SceneObject* object) {
     return owned;
 }
 
-void Scene::QueueDestroy(SceneObject* object) { destroyQueue_.emplace_back(object); }
-void Scene::QueueDestroy(Component* component) { componentDestroyQueue_.emplace_back(component); }
+void Scene::QueueDestroy(SceneObject* object) {
+    destroyQueue_.emplace_back(object);
+}
+void Scene::QueueDestroy(Component* component) {
+    componentDestroyQueue_.emplace_back(component);
+}
 
 void Scene::EndObject(SceneObject* object) {
     std::vector<Component*> order;

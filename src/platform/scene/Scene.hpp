@@ -19,14 +19,14 @@ class Scene;
 
 // Something that lives beside a scene and dies with it (the collision world, for one).
 class SceneService {
-public:
+  public:
     virtual ~SceneService() = default;
     // After each fixed physics step, once the components' OnPhysicsStep hooks have run.
     virtual void AfterPhysicsStep() {}
 };
 
 class Scene {
-public:
+  public:
     Scene(std::string name, int buildIndex);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -85,7 +85,7 @@ public:
     void ForEachService(void (*fn)(SceneService&));
     void AfterPhysicsStep();
 
-private:
+  private:
     void Collect(SceneObject* object, std::vector<Component*>& out) const;
     void EndObject(SceneObject* object);
 

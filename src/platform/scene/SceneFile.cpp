@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include <fstream>
-#include <set>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "platform/core/AssetPaths.hpp"
@@ -81,23 +81,26 @@ struct PendingField {
 };
 
 class Builder {
-public:
+  public:
     Builder(Scene& scene, std::string file) : scene_(scene), file_(std::move(file)) {}
 
     Status BuildRoots(const json& doc);
     Status ApplyFields();
     Status CheckRequired();
 
-private:
+  private:
     Status Fail(const std::string& pointer, const std::string& problem) const {
         return Error{fmt::format("{}: {}: {}", currentFile_, pointer.empty() ? "/" : pointer, problem)};
     }
-    Status BuildObject(const json& spec, const std::string& pointer, SceneObject* parent, SceneObject* prefabRoot);
-    Status BuildPrefab(const json& spec, const std::string& pointer, SceneObject* parent, SceneObject* prefabRoot);
+    Status BuildObject(const json& spec, const std::string& pointer, SceneObject* parent,
+                       SceneObject* prefabRoot);
+    Status BuildPrefab(const json& spec, const std::string& pointer, SceneObject* parent,
+                       SceneObject* prefabRoot);
     Status ApplyObjectKeys(const json& spec, const std::string& pointer, SceneObject* object, bool prefab);
     Status BuildComponents(const json& list, const std::string& pointer, SceneObject* object,
                            SceneObject* prefabRoot);
-    Status BuildChildren(const json& list, const std::string& pointer, SceneObject* object, SceneObject* prefabRoot);
+    Status BuildChildren(const json& list, const std::string& pointer, SceneObject* object,
+                         SceneObject* prefabRoot);
     Status QueueOverrides(const json& list, const std::string& pointer, SceneObject* root);
 
     Scene& scene_;
@@ -109,7 +112,7 @@ private:
 };
 
 const std::set<std::string>& ObjectKeys() {
-    static const std::set<std::string> keys = {"name",  "active",   "position",  "euler",   "scale",
+    static const std::set<std::string> keys = {"name",    "active",     "position", "euler",  "scale",
                                                "survive", "components", "children", "prefab", "overrides"};
     return keys;
 }
@@ -129,7 +132,8 @@ Status Builder::BuildRoots(const json& doc) {
     if (!doc.is_object()) return Fail("", "expected a JSON object with \"objects\"");
     for (const auto& [key, value] : doc.items())
         if (key != "objects" && key != "name") return Fail("/" + key, "unknown key");
-    if (!doc.contains("objects") || !doc["objects"].is_array()) return Fail("/objects", "expected an array of objects");
+    if (!doc.contains("objects") || !doc["objects"].is_array())
+        return Fail("/objects", "expected an array of objects");
     const json& objects = doc["objects"];
     if (objects.size() > SceneFile::kMaxArray) return Fail("/objects", "too many objects");
     for (size_t i = 0; i < objects.size(); ++i)
@@ -137,7 +141,8 @@ Status Builder::BuildRoots(const json& doc) {
     return {};
 }
 
-Status Builder::ApplyObjectKeys(const json& spec, const std::string& pointer, SceneObject* object, bool prefab) {
+Status Builder::ApplyObjectKeys(const json& spec, const std::string& pointer, SceneObject* object,
+                                bool prefab) {
     for (const auto& [key, value] : spec.items())
         if (!ObjectKeys().contains(key)) return Fail(pointer + "/" + key, "unknown key");
     if (spec.contains("name")) {
@@ -170,7 +175,8 @@ Status Builder::ApplyObjectKeys(const json& spec, const std::string& pointer, Sc
     if (spec.contains("survive")) {
         if (!spec["survive"].is_boolean()) return Fail(pointer + "/survive", "expected a boolean");
         if (spec["survive"].get<bool>()) {
-            if (object->Parent() != nullptr) return Fail(pointer + "/survive", "only root objects can survive loads");
+            if (object->Parent() != nullptr)
+                return Fail(pointer + "/survive", "only root objects can survive loads");
             object->SurviveLoads();
         }
     }
@@ -181,13 +187,16 @@ Status Builder::BuildObject(const json& spec, const std::string& pointer, SceneO
                             SceneObject* prefabRoot) {
     if (!spec.is_object()) return Fail(pointer, "expected an object");
     if (spec.contains("prefab")) return BuildPrefab(spec, pointer, parent, prefabRoot);
-    if (spec.contains("overrides")) return Fail(pointer + "/overrides", "overrides belong to prefab instances");
+    if (spec.contains("overrides"))
+        return Fail(pointer + "/overrides", "overrides belong to prefab instances");
     SceneObject* object = scene_.CreateObject("", parent);
     if (Status s = ApplyObjectKeys(spec, pointer, object, false); !s) return s;
     if (spec.contains("components"))
-        if (Status s = BuildComponents(spec["components"], pointer + "/components", object, prefabRoot); !s) return s;
+        if (Status s = BuildComponents(spec["components"], pointer + "/components", object, prefabRoot); !s)
+            return s;
     if (spec.contains("children"))
-        if (Status s = BuildChildren(spec["children"], pointer + "/children", object, prefabRoot); !s) return s;
+        if (Status s = BuildChildren(spec["children"], pointer + "/children", object, prefabRoot); !s)
+            return s;
     return {};
 }
 
@@ -196,7 +205,8 @@ Status Builder::BuildChildren(const json& list, const std::string& pointer, Scen
     if (!list.is_array()) return Fail(pointer, "expected an array of objects");
     if (list.size() > SceneFile::kMaxArray) return Fail(pointer, "too many children");
     for (size_t i = 0; i < list.size(); ++i)
-        if (Status s = BuildObject(list[i], fmt::format("{}/{}", pointer, i), object, prefabRoot); !s) return s;
+        if (Status s = BuildObject(list[i], fmt::format("{}/{}", pointer, i), object, prefabRoot); !s)
+            return s;
     return {};
 }
 
@@ -289,10 +299,12 @@ Status Builder::QueueOverrides(const json& list, const std::string& pointer, Sce
         if (target == nullptr) return Fail(at + "/path", fmt::format("the prefab has no object '{}'", path));
         Component* c = target->GetByTypeName(o["type"].get<std::string>());
         if (c == nullptr)
-            return Fail(at + "/type", fmt::format("'{}' has no {}", target->Path(), o["type"].get<std::string>()));
+            return Fail(at + "/type",
+                        fmt::format("'{}' has no {}", target->Path(), o["type"].get<std::string>()));
         const FieldInfo* f = c->Type()->FindField(o["field"].get<std::string>());
         if (f == nullptr)
-            return Fail(at + "/field", fmt::format("{} has no field '{}'", c->TypeName(), o["field"].get<std::string>()));
+            return Fail(at + "/field",
+                        fmt::format("{} has no field '{}'", c->TypeName(), o["field"].get<std::string>()));
         pending_.push_back({c, f, &o["value"], currentFile_, at + "/value", root});
     }
     return {};
@@ -321,7 +333,8 @@ Status Builder::CheckRequired() {
             for (const FieldInfo* f : c->Type()->AllFields()) {
                 if (!f->required) continue;
                 const Value v = f->get(f->owner->cast(c.get()));
-                const bool empty = v.IsNull() || (v.GetKind() == Value::Kind::String && v.AsString().empty()) ||
+                const bool empty = v.IsNull() ||
+                                   (v.GetKind() == Value::Kind::String && v.AsString().empty()) ||
                                    (v.GetKind() == Value::Kind::Array && v.AsArray().empty());
                 if (empty)
                     return Error{fmt::format("{}: {}: {}.{} must be set by the scene", file_, o->Path(),
@@ -332,8 +345,8 @@ Status Builder::CheckRequired() {
 
 }  // namespace
 
-Result<std::unique_ptr<Scene>> SceneFile::Parse(std::string_view text, const std::string& file, std::string name,
-                                                int buildIndex) {
+Result<std::unique_ptr<Scene>> SceneFile::Parse(std::string_view text, const std::string& file,
+                                                std::string name, int buildIndex) {
     auto doc = ParseText(text);
     if (!doc) return Error{fmt::format("{}: {}", file, doc.error())};
     auto scene = std::make_unique<Scene>(std::move(name), buildIndex);
@@ -344,9 +357,11 @@ Result<std::unique_ptr<Scene>> SceneFile::Parse(std::string_view text, const std
     return scene;
 }
 
-Result<std::unique_ptr<Scene>> SceneFile::Load(const std::filesystem::path& file, std::string name, int buildIndex) {
+Result<std::unique_ptr<Scene>> SceneFile::Load(const std::filesystem::path& file, std::string name,
+                                               int buildIndex) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return Error{fmt::format("{}: /: the file does not exist", file.string())};
+    if (!std::filesystem::is_regular_file(file, ec))
+        return Error{fmt::format("{}: /: the file does not exist", file.string())};
     std::ifstream in(file, std::ios::binary);
     const auto size = std::filesystem::file_size(file, ec);
     if (ec || size > kMaxFileBytes)

@@ -25,7 +25,7 @@
 namespace jw {
 
 class SceneFile {
-public:
+  public:
     static constexpr size_t kMaxFileBytes = 16u << 20;
     static constexpr int kMaxDepth = 128;
     static constexpr size_t kMaxArray = 65536;
@@ -34,8 +34,8 @@ public:
     static Result<std::unique_ptr<Scene>> Load(const std::filesystem::path& file, std::string name,
                                                int buildIndex);
     // The same from text, for tests; `file` only names it in messages.
-    static Result<std::unique_ptr<Scene>> Parse(std::string_view text, const std::string& file, std::string name,
-                                                int buildIndex);
+    static Result<std::unique_ptr<Scene>> Parse(std::string_view text, const std::string& file,
+                                                std::string name, int buildIndex);
 };
 
 }  // namespace jw

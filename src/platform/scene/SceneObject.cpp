@@ -10,7 +10,8 @@
 
 namespace jw {
 
-SceneObject::SceneObject(std::string name, Scene* scene) : name_(std::move(name)), scene_(scene), transform_(this) {}
+SceneObject::SceneObject(std::string name, Scene* scene)
+    : name_(std::move(name)), scene_(scene), transform_(this) {}
 
 SceneObject::~SceneObject() {
     // Children and components go first, while this object still exists for their destructors.

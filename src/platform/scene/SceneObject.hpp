@@ -17,7 +17,7 @@ class Component;
 class Scene;
 
 class SceneObject final : public Handled {
-public:
+  public:
     SceneObject(std::string name, Scene* scene);
     ~SceneObject() override;
 
@@ -40,7 +40,9 @@ public:
     void SetParent(SceneObject* parent, KeepWorld keep = KeepWorld::Yes);
     const std::vector<std::unique_ptr<SceneObject>>& Children() const { return children_; }
     size_t ChildCount() const { return children_.size(); }
-    SceneObject* Child(size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
+    SceneObject* Child(size_t index) const {
+        return index < children_.size() ? children_[index].get() : nullptr;
+    }
     // A descendant by a relative slash path ("Arm/Hand"); null when there is none.
     SceneObject* FindChild(std::string_view path) const;
     SceneObject* CreateChild(std::string name);
@@ -75,7 +77,7 @@ public:
 
     Scene* GetScene() const { return scene_; }
 
-private:
+  private:
     friend class Scene;
     friend class Component;
     void RefreshActivation(bool parentActive);

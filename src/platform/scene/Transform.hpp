@@ -9,7 +9,7 @@ namespace jw {
 class SceneObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(SceneObject* owner) : owner_(owner) {}
 
     Vec3 LocalPosition() const { return localPosition_; }
@@ -46,7 +46,7 @@ public:
     void RotateLocal(Vec3 degrees) { LocalRotation(localRotation_ * math::Euler(degrees)); }
     void Translate(Vec3 worldDelta) { Position(Position() + worldDelta); }
 
-private:
+  private:
     const Transform* ParentTransform() const;
 
     SceneObject* owner_;

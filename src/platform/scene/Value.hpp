@@ -15,7 +15,7 @@ class SceneObject;
 class Component;
 
 class Value {
-public:
+  public:
     using Array = std::vector<Value>;
     using Map = std::vector<std::pair<std::string, Value>>;  // keeps the order it was written in
     struct ObjectRef {
@@ -52,7 +52,9 @@ public:
     bool AsBool() const { return std::get<bool>(v_); }
     int64_t AsInt() const { return std::get<int64_t>(v_); }
     // Ints read as numbers too.
-    double AsNumber() const { return GetKind() == Kind::Int ? static_cast<double>(AsInt()) : std::get<double>(v_); }
+    double AsNumber() const {
+        return GetKind() == Kind::Int ? static_cast<double>(AsInt()) : std::get<double>(v_);
+    }
     const std::string& AsString() const { return std::get<std::string>(v_); }
     const Array& AsArray() const { return std::get<Array>(v_); }
     const Map& AsMap() const { return std::get<Map>(v_); }
@@ -62,7 +64,7 @@ public:
 
     bool operator==(const Value& other) const;
 
-private:
+  private:
     std::variant<std::monostate, bool, int64_t, double, std::string, Array, Map, ObjectRef, ComponentRef> v_;
 };
 

@@ -10,7 +10,9 @@ Clock& Clock::Main() {
     return clock;
 }
 
-void Clock::Reset() { *this = Clock(); }
+void Clock::Reset() {
+    *this = Clock();
+}
 
 void Clock::TimeScale(float scale) {
     if (!std::isfinite(scale) || scale < 0) scale = 0;

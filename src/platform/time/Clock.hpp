@@ -8,7 +8,7 @@
 namespace jw {
 
 class Clock {
-public:
+  public:
     static Clock& Main();
 
     // Starts a frame that lasted `rawSeconds` of real time; returns the scaled frame time.
@@ -39,7 +39,7 @@ public:
     int TakePhysicsSteps();
     void InPhysicsStep(bool inside) { inPhysicsStep_ = inside; }
 
-private:
+  private:
     float timeScale_ = 1;
     double time_ = 0;
     double unscaledTime_ = 0;
