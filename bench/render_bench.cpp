@@ -116,14 +116,21 @@ bool NeedsGpu(benchmark::State& state) {
     return false;
 }
 
-// The ten stamps of a tick, each applied as the game applies its brush.
+// The ten stamps of a tick, each written as the game's brush stamp writes it: the green bytes of the
+// block in place, then the block marked as changed.
 void StampTen(const TexturePtr& mask, std::mt19937& rng, Placement placement, Upload upload,
               std::vector<Color>& block, double* uploadSeconds) {
     const int side = mask->Width();
     const float green = block.front().g > 0.5f ? 0.0f : 1.0f;  // every tick really changes the mask
     std::fill(block.begin(), block.end(), Color{0, green, 0, 1});
+    const uint8_t greenByte = Texture::ToByte(green);
+    std::vector<uint8_t>& bytes = mask->MutableBytes();
     for (const PixelRect& r : Stamps(rng, side, placement)) {
-        mask->SetPixels(r.x, r.y, r.width, r.height, block);
+        for (int y = r.y; y < r.y + r.height; ++y) {
+            uint8_t* row = &bytes[(static_cast<size_t>(y) * side + r.x) * 4];
+            for (int x = 0; x < r.width; ++x) row[x * 4 + 1] = greenByte;
+        }
+        mask->MarkDirty(r);
         if (upload == Upload::WholeAfterEachStamp) mask->MarkDirty({0, 0, side, side});
         mask->Apply();
         if (upload != Upload::WholeAfterEachStamp || uploadSeconds == nullptr) continue;
