@@ -92,11 +92,11 @@ class Builder {
     Status Fail(const std::string& pointer, const std::string& problem) const {
         return Error{fmt::format("{}: {}: {}", currentFile_, pointer.empty() ? "/" : pointer, problem)};
     }
-    Status BuildObject(const json& spec, const std::string& pointer, SceneObject* parent,
+    Status BuildObject(const json& desc, const std::string& pointer, SceneObject* parent,
                        SceneObject* prefabRoot);
-    Status BuildPrefab(const json& spec, const std::string& pointer, SceneObject* parent,
+    Status BuildPrefab(const json& desc, const std::string& pointer, SceneObject* parent,
                        SceneObject* prefabRoot);
-    Status ApplyObjectKeys(const json& spec, const std::string& pointer, SceneObject* object, bool prefab);
+    Status ApplyObjectKeys(const json& desc, const std::string& pointer, SceneObject* object, bool prefab);
     Status BuildComponents(const json& list, const std::string& pointer, SceneObject* object,
                            SceneObject* prefabRoot);
     Status BuildChildren(const json& list, const std::string& pointer, SceneObject* object,
@@ -141,40 +141,40 @@ Status Builder::BuildRoots(const json& doc) {
     return {};
 }
 
-Status Builder::ApplyObjectKeys(const json& spec, const std::string& pointer, SceneObject* object,
+Status Builder::ApplyObjectKeys(const json& desc, const std::string& pointer, SceneObject* object,
                                 bool prefab) {
-    for (const auto& [key, value] : spec.items())
+    for (const auto& [key, value] : desc.items())
         if (!ObjectKeys().contains(key)) return Fail(pointer + "/" + key, "unknown key");
-    if (spec.contains("name")) {
-        if (!spec["name"].is_string() || spec["name"].get<std::string>().empty())
+    if (desc.contains("name")) {
+        if (!desc["name"].is_string() || desc["name"].get<std::string>().empty())
             return Fail(pointer + "/name", "expected a non-empty string");
-        const std::string name = spec["name"].get<std::string>();
+        const std::string name = desc["name"].get<std::string>();
         if (name.find('/') != std::string::npos) return Fail(pointer + "/name", "a name cannot contain '/'");
         object->Name(name);
     } else if (!prefab) {
         return Fail(pointer, "an object needs a \"name\"");
     }
-    if (spec.contains("active")) {
-        if (!spec["active"].is_boolean()) return Fail(pointer + "/active", "expected a boolean");
-        object->SetActive(spec["active"].get<bool>());  // the scene is not awake: no hooks yet
+    if (desc.contains("active")) {
+        if (!desc["active"].is_boolean()) return Fail(pointer + "/active", "expected a boolean");
+        object->SetActive(desc["active"].get<bool>());  // the scene is not awake: no hooks yet
     }
     Transform& t = object->GetTransform();
     Vec3 v;
-    if (spec.contains("position")) {
-        if (Status s = ReadVec3(spec["position"], v); !s) return Fail(pointer + "/position", s.error());
+    if (desc.contains("position")) {
+        if (Status s = ReadVec3(desc["position"], v); !s) return Fail(pointer + "/position", s.error());
         t.LocalPosition(v);
     }
-    if (spec.contains("euler")) {
-        if (Status s = ReadVec3(spec["euler"], v); !s) return Fail(pointer + "/euler", s.error());
+    if (desc.contains("euler")) {
+        if (Status s = ReadVec3(desc["euler"], v); !s) return Fail(pointer + "/euler", s.error());
         t.LocalEuler(v);
     }
-    if (spec.contains("scale")) {
-        if (Status s = ReadVec3(spec["scale"], v); !s) return Fail(pointer + "/scale", s.error());
+    if (desc.contains("scale")) {
+        if (Status s = ReadVec3(desc["scale"], v); !s) return Fail(pointer + "/scale", s.error());
         t.LocalScale(v);
     }
-    if (spec.contains("survive")) {
-        if (!spec["survive"].is_boolean()) return Fail(pointer + "/survive", "expected a boolean");
-        if (spec["survive"].get<bool>()) {
+    if (desc.contains("survive")) {
+        if (!desc["survive"].is_boolean()) return Fail(pointer + "/survive", "expected a boolean");
+        if (desc["survive"].get<bool>()) {
             if (object->Parent() != nullptr)
                 return Fail(pointer + "/survive", "only root objects can survive loads");
             object->SurviveLoads();
@@ -183,19 +183,19 @@ Status Builder::ApplyObjectKeys(const json& spec, const std::string& pointer, Sc
     return {};
 }
 
-Status Builder::BuildObject(const json& spec, const std::string& pointer, SceneObject* parent,
+Status Builder::BuildObject(const json& desc, const std::string& pointer, SceneObject* parent,
                             SceneObject* prefabRoot) {
-    if (!spec.is_object()) return Fail(pointer, "expected an object");
-    if (spec.contains("prefab")) return BuildPrefab(spec, pointer, parent, prefabRoot);
-    if (spec.contains("overrides"))
+    if (!desc.is_object()) return Fail(pointer, "expected an object");
+    if (desc.contains("prefab")) return BuildPrefab(desc, pointer, parent, prefabRoot);
+    if (desc.contains("overrides"))
         return Fail(pointer + "/overrides", "overrides belong to prefab instances");
     SceneObject* object = scene_.CreateObject("", parent);
-    if (Status s = ApplyObjectKeys(spec, pointer, object, false); !s) return s;
-    if (spec.contains("components"))
-        if (Status s = BuildComponents(spec["components"], pointer + "/components", object, prefabRoot); !s)
+    if (Status s = ApplyObjectKeys(desc, pointer, object, false); !s) return s;
+    if (desc.contains("components"))
+        if (Status s = BuildComponents(desc["components"], pointer + "/components", object, prefabRoot); !s)
             return s;
-    if (spec.contains("children"))
-        if (Status s = BuildChildren(spec["children"], pointer + "/children", object, prefabRoot); !s)
+    if (desc.contains("children"))
+        if (Status s = BuildChildren(desc["children"], pointer + "/children", object, prefabRoot); !s)
             return s;
     return {};
 }
@@ -210,10 +210,10 @@ Status Builder::BuildChildren(const json& list, const std::string& pointer, Scen
     return {};
 }
 
-Status Builder::BuildPrefab(const json& spec, const std::string& pointer, SceneObject* parent,
+Status Builder::BuildPrefab(const json& desc, const std::string& pointer, SceneObject* parent,
                             SceneObject* /*outerPrefab*/) {
-    if (!spec["prefab"].is_string()) return Fail(pointer + "/prefab", "expected a prefab name");
-    const std::string name = spec["prefab"].get<std::string>();
+    if (!desc["prefab"].is_string()) return Fail(pointer + "/prefab", "expected a prefab name");
+    const std::string name = desc["prefab"].get<std::string>();
     const std::string asset = "prefabs/" + name + ".json";
     if (Status s = AssetPaths::CheckName(name); !s || name.find('/') != std::string::npos)
         return Fail(pointer + "/prefab", s ? fmt::format("'{}' is not a prefab name", name) : s.error());
@@ -244,18 +244,18 @@ Status Builder::BuildPrefab(const json& spec, const std::string& pointer, SceneO
     // "./" inside the prefab's fields means this instance.
     for (PendingField& f : pending_)
         if (f.prefabRoot == nullptr && f.file == path.value().string()) f.prefabRoot = root;
-    json instanceKeys = spec;
+    json instanceKeys = desc;
     instanceKeys.erase("prefab");
     instanceKeys.erase("overrides");
     instanceKeys.erase("children");
     instanceKeys.erase("components");
     if (Status s = ApplyObjectKeys(instanceKeys, pointer, root, true); !s) return s;
-    if (spec.contains("components"))
-        if (Status s = BuildComponents(spec["components"], pointer + "/components", root, root); !s) return s;
-    if (spec.contains("children"))
-        if (Status s = BuildChildren(spec["children"], pointer + "/children", root, root); !s) return s;
-    if (spec.contains("overrides"))
-        if (Status s = QueueOverrides(spec["overrides"], pointer + "/overrides", root); !s) return s;
+    if (desc.contains("components"))
+        if (Status s = BuildComponents(desc["components"], pointer + "/components", root, root); !s) return s;
+    if (desc.contains("children"))
+        if (Status s = BuildChildren(desc["children"], pointer + "/children", root, root); !s) return s;
+    if (desc.contains("overrides"))
+        if (Status s = QueueOverrides(desc["overrides"], pointer + "/overrides", root); !s) return s;
     return {};
 }
 
@@ -264,14 +264,14 @@ Status Builder::BuildComponents(const json& list, const std::string& pointer, Sc
     if (!list.is_array()) return Fail(pointer, "expected an array of components");
     for (size_t i = 0; i < list.size(); ++i) {
         const std::string at = fmt::format("{}/{}", pointer, i);
-        const json& spec = list[i];
-        if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string())
+        const json& desc = list[i];
+        if (!desc.is_object() || !desc.contains("type") || !desc["type"].is_string())
             return Fail(at, "expected a component with a \"type\"");
-        const std::string type = spec["type"].get<std::string>();
+        const std::string type = desc["type"].get<std::string>();
         std::unique_ptr<Component> c = Registry::Main().Create(type);
         if (!c) return Fail(at + "/type", fmt::format("unknown component type '{}'", type));
         Component* raw = object->Attach(std::move(c));
-        for (const auto& [key, value] : spec.items()) {
+        for (const auto& [key, value] : desc.items()) {
             if (key == "type") continue;
             if (key == "enabled") {
                 if (!value.is_boolean()) return Fail(at + "/enabled", "expected a boolean");
