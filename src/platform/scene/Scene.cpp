@@ -98,20 +98,21 @@ void Scene::Awaken() {
     }
 }
 
+namespace {
+// Survivors are roots marked to survive loads (and not being destroyed); their children go with them.
+bool MovesToNextScene(const SceneObject* o) {
+    while (o->Parent() != nullptr) o = o->Parent();
+    return o->SurvivesLoads() && !o->IsDestroyPending();
+}
+}  // namespace
+
 void Scene::Teardown() {
-    std::vector<Component*> order = OrderedComponents();
+    // Everything that stays behind ends here: first every OnDisable, then every OnDestroy, in scene order.
+    const std::vector<Component*> order = OrderedComponents();
     for (Component* c : order)
-        if (!c->Object()->survivesLoads_ && !c->Object()->IsDestroyPending()) {
-            // Survivors are roots; their children go with them.
-            SceneObject* root = c->Object();
-            while (root->Parent() != nullptr) root = root->Parent();
-            if (!root->survivesLoads_ && c->live_) c->DeliverDisable();
-        }
-    for (Component* c : order) {
-        SceneObject* root = c->Object();
-        while (root->Parent() != nullptr) root = root->Parent();
-        if (!root->survivesLoads_) c->DeliverDestroy();
-    }
+        if (c->live_ && !MovesToNextScene(c->Object())) c->DeliverDisable();
+    for (Component* c : order)
+        if (!MovesToNextScene(c->Object())) c->DeliverDestroy();
 }
 
 std::vector<std::unique_ptr<SceneObject>> Scene::TakeSurvivors() {
