@@ -41,11 +41,4 @@ void CleaningFixture::TearDown() {
     Input::Main().Reset();
 }
 
-int CleaningFixture::LogCount(LogLevel level, std::string_view fragment) {
-    int n = 0;
-    for (const std::string& text : Log::Texts(level))
-        if (text.find(fragment) != std::string::npos) ++n;
-    return n;
-}
-
 }  // namespace jw::test

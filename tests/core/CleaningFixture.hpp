@@ -27,18 +27,6 @@ class CleaningFixture : public EngineFixture {
     void SetUp() override;
     void TearDown() override;
 
-    // The component of type T on the object at `path`; fails the test when there is none.
-    template <typename T>
-    T* Get(const std::string& path) {
-        SceneObject* o = Find(path);
-        EXPECT_NE(o, nullptr) << path;
-        T* t = o ? o->Get<T>() : nullptr;
-        EXPECT_NE(t, nullptr) << path;
-        return t;
-    }
-    // How many log lines of `level` contain `fragment`.
-    static int LogCount(LogLevel level, std::string_view fragment);
-
   private:
     InputSystem input_;
 };

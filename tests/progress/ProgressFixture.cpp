@@ -12,11 +12,4 @@ void ProgressFixture::SetUp() {
     GameplaySettings::isTimeStart = false;
 }
 
-int ProgressFixture::LogCount(LogLevel level, std::string_view fragment) {
-    int n = 0;
-    for (const std::string& text : Log::Texts(level))
-        if (text.find(fragment) != std::string::npos) ++n;
-    return n;
-}
-
 }  // namespace jw::test

@@ -48,4 +48,11 @@ void EngineFixture::StepSeconds(double seconds, double dt) {
     Step(static_cast<int>(std::lround(seconds / dt)), dt);
 }
 
+int EngineFixture::LogCount(LogLevel level, std::string_view fragment) {
+    int n = 0;
+    for (const std::string& text : Log::Texts(level))
+        if (text.find(fragment) != std::string::npos) ++n;
+    return n;
+}
+
 }  // namespace jw::test

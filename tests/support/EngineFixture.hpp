@@ -29,6 +29,17 @@ class EngineFixture : public ::testing::Test {
     void Step(int frames = 1, double dt = 1.0 / 60.0);
     void StepSeconds(double seconds, double dt = 1.0 / 60.0);
     Scene& CurrentScene() { return *Engine::Main().CurrentScene(); }
+    // The component of type T on the object at `path`; fails the test when there is none.
+    template <typename T>
+    T* Get(const std::string& path) {
+        SceneObject* o = Find(path);
+        EXPECT_NE(o, nullptr) << path;
+        T* t = o ? o->Get<T>() : nullptr;
+        EXPECT_NE(t, nullptr) << path;
+        return t;
+    }
+    // How many log lines of `level` contain `fragment`.
+    static int LogCount(LogLevel level, std::string_view fragment);
     SceneObject* Find(const std::string& path) { return CurrentScene().Find(path); }
 };
 
