@@ -30,10 +30,16 @@ jetwash_install_packages() {
   fi
 }
 
+# jetwash_build PRESET [TARGET...]: configures once, then builds (everything, or just the targets).
 jetwash_build() {
   local preset="$1"
+  shift
   if [ ! -f "build/$preset/build.ninja" ]; then
     cmake --preset "$preset"
   fi
-  cmake --build --preset "$preset"
+  if [ $# -gt 0 ]; then
+    cmake --build --preset "$preset" --target "$@"
+  else
+    cmake --build --preset "$preset"
+  fi
 }
