@@ -10,7 +10,7 @@
 
 #include "core/MissingReferences.hpp"
 #include "core/ObjectDirt.hpp"
-#include "platform/core/Event.hpp"
+#include "platform/base/Event.hpp"
 #include "platform/physics/RaycastHit.hpp"
 #include "platform/render/ParticleSystem.hpp"
 #include "platform/render/Texture.hpp"

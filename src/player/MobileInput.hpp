@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/audio/AudioSource.hpp"
-#include "platform/core/Event.hpp"
+#include "platform/base/Event.hpp"
 #include "platform/scene/Registry.hpp"
 #include "platform/ui/JoystickWidget.hpp"
 

@@ -6,7 +6,7 @@
 #include "platform/assets/MeshFile.hpp"
 #include "platform/assets/WavFile.hpp"
 #include "platform/audio/AudioClip.hpp"
-#include "platform/core/AssetPaths.hpp"
+#include "platform/base/AssetPaths.hpp"
 #include "platform/render/Material.hpp"
 #include "platform/render/MaterialFile.hpp"
 #include "platform/render/Mesh.hpp"

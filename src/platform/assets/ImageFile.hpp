@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/core/Result.hpp"
+#include "platform/base/Result.hpp"
 
 namespace jw {
 

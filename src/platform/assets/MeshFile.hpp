@@ -7,7 +7,7 @@
 
 #include "platform/math/Math.hpp"
 
-#include "platform/core/Result.hpp"
+#include "platform/base/Result.hpp"
 
 namespace jw {
 

@@ -6,7 +6,7 @@
 #include <map>
 
 #include "platform/audio/AudioBackend.hpp"
-#include "platform/core/Handle.hpp"
+#include "platform/base/Handle.hpp"
 
 namespace jw {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/core/Result.hpp"
+#include "platform/base/Result.hpp"
 #include "platform/desktop/SdlInput.hpp"
 #include "platform/desktop/Window.hpp"
 #include "platform/scene/Engine.hpp"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/core/AssetPaths.hpp"
+#include "platform/base/AssetPaths.hpp"
 #include "platform/desktop/DesktopApp.hpp"
 #include "platform/driver/Driver.hpp"
 

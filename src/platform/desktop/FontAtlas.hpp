@@ -7,7 +7,7 @@
 #include <array>
 #include <memory>
 
-#include "platform/core/Result.hpp"
+#include "platform/base/Result.hpp"
 #include "platform/desktop/FontFace.hpp"
 #include "platform/desktop/GlObject.hpp"
 

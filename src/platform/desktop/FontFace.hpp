@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/Result.hpp"
+#include "platform/base/Result.hpp"
 
 struct stbtt_fontinfo;
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/AssetPaths.hpp"
+#include "platform/base/AssetPaths.hpp"
 #include "platform/log/Log.hpp"
 
 namespace jw {

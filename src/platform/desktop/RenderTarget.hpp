@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/core/Result.hpp"
+#include "platform/base/Result.hpp"
 
 namespace jw {
 

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "platform/audio/AudioSource.hpp"
-#include "platform/core/AssetPaths.hpp"
+#include "platform/base/AssetPaths.hpp"
 #include "platform/log/Log.hpp"
 
 namespace jw {

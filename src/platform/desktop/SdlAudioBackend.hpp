@@ -13,7 +13,7 @@
 
 #include "platform/audio/AudioBackend.hpp"
 #include "platform/audio/AudioClip.hpp"
-#include "platform/core/Result.hpp"
+#include "platform/base/Result.hpp"
 
 struct Mix_Chunk;
 

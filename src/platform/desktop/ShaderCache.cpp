@@ -7,7 +7,7 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/core/AssetPaths.hpp"
+#include "platform/base/AssetPaths.hpp"
 #include "platform/log/Log.hpp"
 
 namespace jw {

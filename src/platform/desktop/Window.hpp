@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/Result.hpp"
+#include "platform/base/Result.hpp"
 
 struct SDL_Window;
 

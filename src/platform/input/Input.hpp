@@ -18,7 +18,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/core/Result.hpp"
+#include "platform/base/Result.hpp"
 #include "platform/input/Key.hpp"
 #include "platform/input/Touch.hpp"
 #include "platform/math/Math.hpp"

@@ -9,7 +9,7 @@
 
 #include <filesystem>
 
-#include "platform/core/Result.hpp"
+#include "platform/base/Result.hpp"
 
 namespace jw {
 

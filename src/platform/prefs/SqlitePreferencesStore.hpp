@@ -19,7 +19,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/core/Result.hpp"
+#include "platform/base/Result.hpp"
 #include "platform/prefs/PreferencesStore.hpp"
 
 namespace jw {

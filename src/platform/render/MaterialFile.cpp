@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "platform/assets/AssetLibrary.hpp"
-#include "platform/core/AssetPaths.hpp"
+#include "platform/base/AssetPaths.hpp"
 
 namespace jw {
 

@@ -13,7 +13,7 @@
 
 #include <string_view>
 
-#include "platform/core/Result.hpp"
+#include "platform/base/Result.hpp"
 #include "platform/render/Material.hpp"
 
 namespace jw {

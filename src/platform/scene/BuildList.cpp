@@ -5,7 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "platform/core/AssetPaths.hpp"
+#include "platform/base/AssetPaths.hpp"
 
 namespace jw {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/Result.hpp"
+#include "platform/base/Result.hpp"
 
 namespace jw {
 

@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/Handle.hpp"
-#include "platform/core/Result.hpp"
+#include "platform/base/Handle.hpp"
+#include "platform/base/Result.hpp"
 #include "platform/math/Math.hpp"
 #include "platform/scene/Component.hpp"
 #include "platform/scene/Value.hpp"

@@ -26,7 +26,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/Handle.hpp"
+#include "platform/base/Handle.hpp"
 #include "platform/scene/Routine.hpp"
 #include "platform/scene/SceneObject.hpp"
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/Handle.hpp"
+#include "platform/base/Handle.hpp"
 
 namespace jw {
 

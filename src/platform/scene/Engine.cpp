@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/core/AssetPaths.hpp"
+#include "platform/base/AssetPaths.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/scene/Component.hpp"
 #include "platform/scene/MainThreadQueue.hpp"

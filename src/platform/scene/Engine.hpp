@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Result.hpp"
+#include "platform/base/Result.hpp"
 #include "platform/scene/BuildList.hpp"
 #include "platform/scene/DelayedCalls.hpp"
 #include "platform/scene/Routine.hpp"

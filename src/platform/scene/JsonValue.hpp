@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/Result.hpp"
+#include "platform/base/Result.hpp"
 #include "platform/scene/Value.hpp"
 
 namespace jw {

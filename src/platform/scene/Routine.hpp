@@ -20,7 +20,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/core/Handle.hpp"
+#include "platform/base/Handle.hpp"
 
 namespace jw {
 

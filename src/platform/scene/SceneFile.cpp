@@ -7,7 +7,7 @@
 #include <set>
 #include <sstream>
 
-#include "platform/core/AssetPaths.hpp"
+#include "platform/base/AssetPaths.hpp"
 #include "platform/scene/JsonValue.hpp"
 #include "platform/scene/Registry.hpp"
 

@@ -19,7 +19,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/Result.hpp"
+#include "platform/base/Result.hpp"
 #include "platform/scene/Scene.hpp"
 
 namespace jw {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/Handle.hpp"
+#include "platform/base/Handle.hpp"
 #include "platform/scene/Transform.hpp"
 
 namespace jw {

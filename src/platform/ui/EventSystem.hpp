@@ -12,7 +12,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/core/Handle.hpp"
+#include "platform/base/Handle.hpp"
 #include "platform/math/Math.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/ui/PointerHandler.hpp"

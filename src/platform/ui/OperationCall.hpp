@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/Handle.hpp"
+#include "platform/base/Handle.hpp"
 #include "platform/scene/Codec.hpp"
 #include "platform/scene/Value.hpp"
 

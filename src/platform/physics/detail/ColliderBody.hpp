@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/core/Result.hpp"
+#include "platform/base/Result.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/detail/MeshShape.hpp"
 

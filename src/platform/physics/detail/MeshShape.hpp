@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Result.hpp"
+#include "platform/base/Result.hpp"
 #include "platform/math/Math.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/Result.hpp"
+#include "platform/base/Result.hpp"
 
 namespace jw::prefs_detail {
 

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/core/Result.hpp"
+#include "platform/base/Result.hpp"
 #include "platform/prefs/detail/SqliteDatabase.hpp"
 #include "platform/prefs/detail/StoreFiles.hpp"
 

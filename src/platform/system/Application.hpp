@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/Result.hpp"
+#include "platform/base/Result.hpp"
 
 namespace jw {
 

@@ -1,4 +1,4 @@
-#include "platform/app/Application.hpp"
+#include "platform/system/Application.hpp"
 
 #include <fmt/format.h>
 #include <ifaddrs.h>
@@ -7,7 +7,7 @@
 
 #include <cctype>
 
-#include "platform/app/detail/ChildProcess.hpp"
+#include "platform/system/detail/ChildProcess.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/scene/Engine.hpp"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Result.hpp"
+#include "platform/base/Result.hpp"
 
 namespace jw::detail {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "platform/core/Result.hpp"
+#include "platform/base/Result.hpp"
 
 namespace jw {
 

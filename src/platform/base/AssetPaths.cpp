@@ -1,4 +1,4 @@
-#include "platform/core/AssetPaths.hpp"
+#include "platform/base/AssetPaths.hpp"
 
 #include <fmt/format.h>
 

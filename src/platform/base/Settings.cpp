@@ -1,4 +1,4 @@
-#include "platform/core/Settings.hpp"
+#include "platform/base/Settings.hpp"
 
 #include <fmt/format.h>
 

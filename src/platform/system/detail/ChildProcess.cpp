@@ -1,4 +1,4 @@
-#include "platform/app/detail/ChildProcess.hpp"
+#include "platform/system/detail/ChildProcess.hpp"
 
 #include <fcntl.h>
 #include <fmt/format.h>

@@ -1,4 +1,4 @@
-#include "platform/core/Handle.hpp"
+#include "platform/base/Handle.hpp"
 
 #include <cassert>
 #include <vector>
