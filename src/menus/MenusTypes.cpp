@@ -1,11 +1,25 @@
 #include "menus/MenusTypes.hpp"
 
+#include "menus/AudioManager.hpp"
+#include "menus/GunSelection.hpp"
+#include "menus/GunsInfo.hpp"
 #include "menus/Loading.hpp"
+#include "menus/MenuUi.hpp"
+#include "menus/PanelNavigation.hpp"
+#include "menus/Splash.hpp"
+#include "menus/SplashLoading.hpp"
 #include "platform/scene/Registry.hpp"
 
 namespace jw {
 
 void RegisterMenusTypes([[maybe_unused]] Registry& r) {
+    r.AddRecord<GunsInfo>("GunsInfo");
+    r.Add<GunSelection>("GunSelection");
+    r.Add<MenuUi>("MenuUi");
+    r.Add<PanelNavigation>("PanelNavigation");
+    r.Add<AudioManager>("AudioManager");
+    r.Add<Splash>("Splash");
+    r.Add<SplashLoading>("SplashLoading");
     r.Add<Loading>("Loading");
     r.AddStatic(StaticInfo{"Loading.BuildIndex", [] { return Codec<int32_t>::Write(Loading::BuildIndex()); },
                            [](const Value& v) -> Status {
