@@ -11,6 +11,7 @@
 #include "app/CommandLine.hpp"
 #include "app/DataDirs.hpp"
 #include "app/GameCommands.hpp"
+#include "menus/MenuCommands.hpp"
 #include "app/GameTypes.hpp"
 #include "platform/system/Application.hpp"
 #include "platform/base/AssetPaths.hpp"
@@ -76,6 +77,7 @@ int RunDriver() {
     AddEngineCommands(driver);
     AddInputCommands(driver);
     AddGameCommands(driver);
+    AddMenuCommands(driver);
     AddDesktopCommands(driver);
     return driver.Run(std::cin, std::cout);
 }
@@ -108,6 +110,7 @@ Result<Session> StartSession(const CommandLine& cl) {
         !s)
         return Error{s.error()};
     Application::Identifier(Settings::Main().GetString("application.identifier"));
+    Application::ApplySettings();
     return session;
 }
 
@@ -142,6 +145,8 @@ int RunApp(int argc, char** argv) {
     Engine::Main().AddSystem(&input);
     Engine::Main().AddSystem(&events);
     Screen::Set(cl.width, cl.height);
+    // A run with no window starts no browser: links are only recorded (the driver's "links").
+    if (cl.headless) Application::RecordLinksOnly(true);
     int code = 0;
     if (Status s = LoadFirstScene(cl); !s) {
         std::cerr << "jetwash: " << s.error() << "\n";

@@ -74,10 +74,10 @@ Routine Loading::LoadSceneWithIndicator() {
             loadingTime > 0 ? std::clamp((clock.Time() - start) / loadingTime, 0.0f, 1.0f) : 1.0f;
         ShowFill(fill);
         if (loadingPercentageText.Get()) Log::Info(fmt::format("loading in progress{}", clock.TimeScale()));
-        co_await Wait(delayTime);
+        co_await Wait{delayTime};
     }
     if (AdsManager* ads = AdsManager::Instance()) ads->HideBannerRectangle();
-    co_await Wait(kAfterBarWait);
+    co_await Wait{kAfterBarWait};
     ShowFill(1);
     // Read only now: callers may set the index after showing the panel.
     StartRoutine(LoadSceneAsync(BuildIndex()));

@@ -7,9 +7,10 @@
 
 #include <cctype>
 
-#include "platform/system/detail/ChildProcess.hpp"
+#include "platform/base/Settings.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/scene/Engine.hpp"
+#include "platform/system/detail/ChildProcess.hpp"
 
 namespace jw {
 
@@ -26,6 +27,8 @@ struct State {
     RuntimePlatform platform = RuntimePlatform::Headless;
 #endif
     std::optional<Reachability> reachability;
+    std::vector<std::string> opened;
+    bool recordOnly = false;
 };
 
 State& Current() {
@@ -142,7 +145,25 @@ bool Application::OpenUrl(std::string_view url) {
     }
     const std::string link(url);
     Log::Info(fmt::format("Application.OpenUrl: opening {}", link));
-    return Current().opener ? Current().opener(link) : OpenWithSystem(link);
+    Current().opened.push_back(link);
+    if (Current().opener) return Current().opener(link);
+    return Current().recordOnly || OpenWithSystem(link);
+}
+
+const std::vector<std::string>& Application::OpenedUrls() {
+    return Current().opened;
+}
+
+void Application::RecordLinksOnly(bool on) {
+    Current().recordOnly = on;
+}
+
+void Application::ApplySettings() {
+    const Settings& settings = Settings::Main();
+    if (settings.Has("network.offline") && settings.GetBool("network.offline"))
+        OverrideReachability(Reachability::NotReachable);
+    if (settings.Has("links.openInBrowser") && !settings.GetBool("links.openInBrowser"))
+        RecordLinksOnly(true);
 }
 
 void Application::SetUrlOpener(UrlOpener opener) {

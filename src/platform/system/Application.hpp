@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/base/Result.hpp"
 
@@ -29,6 +30,11 @@ class Application {
     static Status CheckUrl(std::string_view url);
     // Tests capture links here instead of starting the opener; null puts the real opener back.
     static void SetUrlOpener(UrlOpener opener);
+    // Every link handed on since the start, in order, whether or not a browser was started for it:
+    // the driver shows what the game would have opened.
+    static const std::vector<std::string>& OpenedUrls();
+    // With this on, links are only recorded: headless runs and tests start no browser.
+    static void RecordLinksOnly(bool on);
 
     // Asks the engine to stop after the current frame.
     static void Quit();
@@ -46,6 +52,10 @@ class Application {
     static Reachability NetworkReachability();
     // Tests pin the answer; nullopt goes back to asking the system.
     static void OverrideReachability(std::optional<Reachability> reachability);
+
+    // Applies the settings that concern the outside world: "network.offline" (true: the network is
+    // reported as not reachable) and "links.openInBrowser" (false: links are only recorded).
+    static void ApplySettings();
 };
 
 }  // namespace jw
