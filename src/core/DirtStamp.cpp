@@ -1,7 +1,6 @@
 #include "core/DirtStamp.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -12,13 +11,12 @@ namespace jw {
 
 namespace {
 
-// The search for dirt reads four texels at a time in plain 128-bit vectors (the compiler's portable
-// vector extension).
-using U32x4 = uint32_t __attribute__((vector_size(16)));
-using I32x4 = int32_t __attribute__((vector_size(16)));
-constexpr int kLanes = 4;
-constexpr int kTexelBytes = 4;
-constexpr uint32_t kGreenShift = 8;
+// The search for dirt reads sixteen green bytes at a time in a plain 128-bit vector (the compiler's
+// portable vector extension).
+using U8x16 = uint8_t __attribute__((vector_size(16)));
+constexpr int kLanes = 16;
+constexpr int kGreen = 1;
+constexpr size_t kRgbaBytes = 4;
 
 // The smallest green byte whose float value (byte / 255, as Texture::FromByte reads it) lies above the
 // cleaning threshold: comparing bytes with it is the block form's float test.
@@ -32,28 +30,22 @@ constexpr int kDirtyByte = FirstDirtyByte();
 // Entries of the cleaning table: one per dirty green byte and brush green byte.
 constexpr int kTableSize = (256 - kDirtyByte) * 256;
 
-I32x4 GreenOf(U32x4 words) {
-    return reinterpret_cast<I32x4>((words >> kGreenShift) & 0xFFu);
-}
-
-// Whether any of `count` texels is dirty enough to be cleaned; reads only.
-bool AnyDirty(const uint8_t* texels, int count) {
-    const I32x4 threshold = {kDirtyByte, kDirtyByte, kDirtyByte, kDirtyByte};
-    // Sixteen texels between tests: a clean run costs little more than reading it, a dirty one stops
-    // at once.
-    constexpr int kGroup = 4 * kLanes;
+// Whether any of `count` green bytes is dirty enough to be cleaned; reads only.
+bool AnyDirty(const uint8_t* greens, int count) {
+    U8x16 threshold;
+    for (int k = 0; k < kLanes; ++k) threshold[k] = static_cast<uint8_t>(kDirtyByte);
+    // A clean run costs little more than reading it, a dirty one stops at once.
     int c = 0;
-    for (; c + kGroup <= count; c += kGroup) {
-        I32x4 found = {0, 0, 0, 0};
-        for (int k = 0; k < kGroup; k += kLanes) {
-            U32x4 words;
-            std::memcpy(&words, texels + static_cast<size_t>(c + k) * kTexelBytes, sizeof words);
-            found |= GreenOf(words) >= threshold;
-        }
-        if ((found[0] | found[1] | found[2] | found[3]) != 0) return true;
+    for (; c + kLanes <= count; c += kLanes) {
+        U8x16 v;
+        std::memcpy(&v, greens + c, sizeof v);
+        const auto found = v >= threshold;
+        uint64_t halves[2];
+        std::memcpy(halves, &found, sizeof halves);
+        if ((halves[0] | halves[1]) != 0) return true;
     }
     for (; c < count; ++c)
-        if (texels[static_cast<size_t>(c) * kTexelBytes + 1] >= kDirtyByte) return true;
+        if (greens[c] >= kDirtyByte) return true;
     return false;
 }
 
@@ -68,8 +60,8 @@ int DiscReach(int dy, int half) {
     return reach;
 }
 
-size_t ByteOffset(int x, int y, int width) {
-    return (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * kTexelBytes;
+size_t TexelOffset(int x, int y, int width) {
+    return static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
 }
 
 }  // namespace
@@ -101,6 +93,9 @@ bool DirtStamp::Apply(Texture& mask, const Texture& brush, Vec2 textureCoord, Ve
     const int width = mask.Width();
     const int height = mask.Height();
     if (width <= 0 || height <= 0) return false;
+    // A mask whose green is one value everywhere and not dirty (a cleared one) cannot change.
+    if (mask.Compact() && mask.Plane(kGreen) == nullptr && mask.ChannelValue(kGreen) < kDirtyByte)
+        return false;
     const int px = TexelIndex(textureCoord.x, width);
     const int py = TexelIndex(textureCoord.y, height);
     const int halfW = HalfSize(brush.Width(), brushSize.x);
@@ -110,7 +105,7 @@ bool DirtStamp::Apply(Texture& mask, const Texture& brush, Vec2 textureCoord, Ve
     const int y0 = std::max(0, py - halfH);
     const int blockWidth = std::min(width, px + halfW) - x0;
     const int blockHeight = std::min(height, py + halfH) - y0;
-    uint8_t* bytes = mask.MutableBytes().data();
+    uint8_t* greens = mask.MutablePlane(kGreen);  // the stamp works on the green plane in place
     bool changed = false;
     for (int r = 0; r < blockHeight; ++r) {
         const int reach = DiscReach(y0 + r - py, halfW);
@@ -118,10 +113,10 @@ bool DirtStamp::Apply(Texture& mask, const Texture& brush, Vec2 textureCoord, Ve
         const int first = std::max(0, px - reach - x0);
         const int count = std::min(blockWidth, px + reach + 1 - x0) - first;
         if (count <= 0) continue;
-        uint8_t* texels = bytes + ByteOffset(x0 + first, y0 + r, width);
-        if (!AnyDirty(texels, count)) continue;
+        uint8_t* row = greens + TexelOffset(x0 + first, y0 + r, width);
+        if (!AnyDirty(row, count)) continue;
         if (!changed) PrepareTable(brushOpacity);
-        CleanRun(texels, BrushRun(brush, 2 * halfW, r * blockWidth + first, count), count, dirtAmount);
+        CleanRun(row, BrushRun(brush, 2 * halfW, r * blockWidth + first, count), count, dirtAmount);
         changed = true;
     }
     if (changed) mask.MarkDirty({x0, y0, blockWidth, blockHeight});
@@ -129,18 +124,25 @@ bool DirtStamp::Apply(Texture& mask, const Texture& brush, Vec2 textureCoord, Ve
 }
 
 const uint8_t* DirtStamp::BrushRun(const Texture& brush, int rowLength, int first, int count) {
-    // Block element i is brush texel (i % rowLength, i / rowLength). A run inside one brush row is read
-    // where it lies; one that wraps onto the next row (a stamp clipped by the mask's edge) is gathered.
-    const uint8_t* bytes = brush.Bytes().data();
-    if (first % rowLength + count <= rowLength)
-        return bytes + ByteOffset(first % rowLength, first / rowLength, brush.Width());
-    brushRun_.resize(static_cast<size_t>(count) * kTexelBytes);
+    // Block element i is brush texel (i % rowLength, i / rowLength); a run can wrap onto the next brush
+    // row (a stamp clipped by the mask's edge). Its green bytes are gathered side by side.
+    brushRun_.resize(static_cast<size_t>(count));
+    const uint8_t* plane = brush.Compact() ? brush.Plane(kGreen) : nullptr;
+    if (brush.Compact() && plane == nullptr) {
+        std::fill(brushRun_.begin(), brushRun_.end(), brush.ChannelValue(kGreen));
+        return brushRun_.data();
+    }
+    const uint8_t* rgba = plane == nullptr ? brush.Bytes().data() : nullptr;
     for (int done = 0, i = first; done < count;) {
         const int x = i % rowLength;
         const int length = std::min(count - done, rowLength - x);
-        std::memcpy(&brushRun_[static_cast<size_t>(done) * kTexelBytes],
-                    bytes + ByteOffset(x, i / rowLength, brush.Width()),
-                    static_cast<size_t>(length) * kTexelBytes);
+        const size_t at = TexelOffset(x, i / rowLength, brush.Width());
+        uint8_t* out = &brushRun_[static_cast<size_t>(done)];
+        if (plane != nullptr)
+            std::memcpy(out, plane + at, static_cast<size_t>(length));
+        else
+            for (int k = 0; k < length; ++k)
+                out[k] = rgba[(at + static_cast<size_t>(k)) * kRgbaBytes + kGreen];
         done += length;
         i += length;
     }
@@ -148,7 +150,8 @@ const uint8_t* DirtStamp::BrushRun(const Texture& brush, int rowLength, int firs
 }
 
 void DirtStamp::PrepareTable(float opacity) {
-    const uint32_t key = std::bit_cast<uint32_t>(opacity);
+    uint32_t key = 0;
+    std::memcpy(&key, &opacity, sizeof key);
     if (!taken_.empty() && key == tableKey_) return;
     tableKey_ = key;
     taken_.assign(kTableSize + 1, 0.0f);  // the extra entry: what a texel that is not cleaned gives
@@ -166,16 +169,16 @@ void DirtStamp::PrepareTable(float opacity) {
     }
 }
 
-void DirtStamp::CleanRun(uint8_t* texels, const uint8_t* brushTexels, int count, float& dirtAmount) const {
+void DirtStamp::CleanRun(uint8_t* greens, const uint8_t* brushGreens, int count, float& dirtAmount) const {
     // No branch on the texel: a patchwork of dirty and clean texels costs what a dirty run costs. The
     // counter loses each texel's amount in texel order; a texel that is not cleaned gives +0, which
     // leaves any float as it was. That chain of subtractions is the slow part, and the lookups of the
     // next texels overlap it.
     float left = dirtAmount;
     for (int c = 0; c < count; ++c) {
-        uint8_t& green = texels[static_cast<size_t>(c) * kTexelBytes + 1];
+        uint8_t& green = greens[c];
         const int g = green;
-        const int brush = brushTexels[static_cast<size_t>(c) * kTexelBytes + 1];
+        const int brush = brushGreens[c];
         const bool dirty = g >= kDirtyByte;
         const int entry = dirty ? (g - kDirtyByte) * 256 + brush : kTableSize;
         left -= taken_[static_cast<size_t>(entry)];

@@ -3,7 +3,8 @@
 // value is still above 0.9 loses (green x brush green) x opacity of it, down to a floor of 0.01, and
 // the object's dirt counter loses the full amount.
 //
-// The stamp works on the mask's bytes in place, touches only the rows of the disc that hold dirt, and
+// The stamp works in place on the mask's green plane (it makes the mask compact: one byte per texel),
+// touches only the rows of the disc that hold dirt, and
 // looks each texel's result up in a table made once per opacity; yet it gives exactly what reading the
 // pixel block as float colours, cleaning it texel by texel and writing it back would give: the same
 // bytes, and the dirt counter lowered texel by texel in block order (rows bottom to top, each left to
@@ -44,14 +45,14 @@ class DirtStamp {
     static bool InDisc(int dx, int dy, int half);
 
   private:
-    // The `count` brush texels that block elements first, first + 1, ... meet, contiguous.
+    // The green bytes of the `count` brush texels that block elements first, first + 1, ... meet.
     const uint8_t* BrushRun(const Texture& brush, int rowLength, int first, int count);
     // What a dirty texel gives up and the green it is left with, for each dirty green byte and brush
     // green byte at this opacity: the cleaning arithmetic done once per opacity instead of per texel.
     void PrepareTable(float opacity);
-    void CleanRun(uint8_t* texels, const uint8_t* brushTexels, int count, float& dirtAmount) const;
+    void CleanRun(uint8_t* greens, const uint8_t* brushGreens, int count, float& dirtAmount) const;
 
-    std::vector<uint8_t> brushRun_;  // a run of brush texels gathered across a brush row's end
+    std::vector<uint8_t> brushRun_;  // the brush greens of one row of the stamp
     uint32_t tableKey_ = 0;          // the opacity's bits the table was made for
     std::vector<float> taken_;
     std::vector<uint8_t> newGreen_;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 #include "platform/log/Log.hpp"
 #include "platform/render/MeshRenderer.hpp"
@@ -58,6 +59,8 @@ void ObjectDirt::OnFirstRun() {
             this);
         return;
     }
+    // The shared base and the working copy both keep only what varies: for a mask, its green plane.
+    dirtMaskTextureBase->MakeCompact();
     dirtMaskTexture = base->Clone(base->Name() + " (working copy)");
     dirtMaskTexture->Readable(true);
     dirtMaskTexture->Mipmaps(false);  // a stamp must never rebuild a mip chain
@@ -68,7 +71,7 @@ void ObjectDirt::OnFirstRun() {
     } else {
         Log::Error("ObjectDirt: its object has no MeshRenderer, so the dirt cannot be shown", this);
     }
-    dirtAmountTotal = SumGreen(*base);
+    dirtAmountTotal = TotalOf(dirtMaskTextureBase);
     dirtAmount = dirtAmountTotal;
     Log::Info(fmt::format("dirtAmount{}", dirtAmountTotal), this);
     if (dirtAmountTotal == 0)
@@ -82,8 +85,33 @@ void ObjectDirt::OnFirstRun() {
 float ObjectDirt::SumGreen(const Texture& mask) {
     // Pixel order, from 0, in single precision: the counter's later values depend on it.
     float total = 0;
-    const std::vector<uint8_t>& bytes = mask.Bytes();
-    for (size_t i = 1; i < bytes.size(); i += 4) total += Texture::FromByte(bytes[i]);
+    const size_t texels = static_cast<size_t>(mask.Width()) * static_cast<size_t>(mask.Height());
+    if (!mask.Compact()) {
+        const std::vector<uint8_t>& bytes = mask.Bytes();
+        for (size_t i = 1; i < bytes.size(); i += 4) total += Texture::FromByte(bytes[i]);
+    } else if (const uint8_t* greens = mask.Plane(1)) {
+        for (size_t i = 0; i < texels; ++i) total += Texture::FromByte(greens[i]);
+    } else {
+        const float green = Texture::FromByte(mask.ChannelValue(1));
+        for (size_t i = 0; i < texels; ++i) total += green;
+    }
+    return total;
+}
+
+float ObjectDirt::TotalOf(const TexturePtr& base) {
+    // Objects that share a base mask share its sum: a level of fifty cars sums each mask asset once.
+    struct Sum {
+        std::weak_ptr<Texture> texture;
+        uint64_t revision = 0;
+        float total = 0;
+    };
+    static std::unordered_map<const Texture*, Sum> sums;
+    auto it = sums.find(base.get());
+    if (it != sums.end() && it->second.texture.lock() == base && it->second.revision == base->Revision())
+        return it->second.total;
+    std::erase_if(sums, [](const auto& entry) { return entry.second.texture.expired(); });
+    const float total = SumGreen(*base);
+    sums[base.get()] = Sum{base, base->Revision(), total};
     return total;
 }
 
@@ -129,10 +157,8 @@ void ObjectDirt::ClearAllDirt() {
         Log::Error("ObjectDirt: ClearAllDirt before the dirt surface was set up; nothing was cleared", this);
         return;
     }
-    // Every texel (0, 0, 0, 0), written as the whole mask.
-    std::vector<uint8_t>& bytes = dirtMaskTexture->MutableBytes();
-    std::fill(bytes.begin(), bytes.end(), uint8_t{0});
-    dirtMaskTexture->MarkDirty({0, 0, dirtMaskTexture->Width(), dirtMaskTexture->Height()});
+    // Every texel (0, 0, 0, 0), written as the whole mask (a compact mask then keeps no plane at all).
+    dirtMaskTexture->Fill(Color{0, 0, 0, 0});
     ShowMask();
     dirtAmount = 0;
 }

@@ -52,6 +52,8 @@ class ObjectDirt : public Component {
   private:
     void ShowMask();
     static float SumGreen(const Texture& mask);
+    // The sum of a base mask's green, computed once per base mask asset (and again only if it is written).
+    static float TotalOf(const TexturePtr& base);
 
     int32_t currentFace_ = 0;
     bool warnedEarlyStamp_ = false;

@@ -14,16 +14,12 @@ TexturePtr MakeMask(int width, int height, Texel fill, std::string name) {
 }
 
 Texel TexelAt(const Texture& texture, int x, int y) {
-    const uint8_t* p = &texture.Bytes()[(static_cast<size_t>(y) * texture.Width() + x) * 4];
+    const std::array<uint8_t, 4> p = texture.TexelBytes(x, y);
     return {p[0], p[1], p[2], p[3]};
 }
 
 void SetTexel(Texture& texture, int x, int y, Texel texel) {
-    uint8_t* p = &texture.MutableBytes()[(static_cast<size_t>(y) * texture.Width() + x) * 4];
-    p[0] = texel.r;
-    p[1] = texel.g;
-    p[2] = texel.b;
-    p[3] = texel.a;
+    texture.SetTexelBytes(x, y, {texel.r, texel.g, texel.b, texel.a});
 }
 
 void CleaningFixture::SetUp() {

@@ -87,7 +87,7 @@ TEST(DirtStamp, GivesExactlyWhatTheBlockFormGivesOnRandomMasks) {
             const bool actualChange = stamp.Apply(*actual, *brush, coord, size, opacity, actualDirt);
             ASSERT_EQ(actualChange, expectedChange);
             changedStamps += actualChange ? 1 : 0;
-            ASSERT_EQ(actual->Bytes(), expected->Bytes());
+            ASSERT_EQ(actual->RgbaBytes(), expected->Bytes());
             ASSERT_EQ(std::bit_cast<uint32_t>(actualDirt), std::bit_cast<uint32_t>(expectedDirt))
                 << actualDirt << " vs " << expectedDirt;
             expected->Apply();

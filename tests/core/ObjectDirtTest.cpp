@@ -3,6 +3,10 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include <cstring>
+#include <random>
+
+#include "BlockFormStamp.hpp"
 #include "CleaningFixture.hpp"
 #include "core/ObjectDirt.hpp"
 #include "platform/render/MeshRenderer.hpp"
@@ -49,12 +53,12 @@ TEST_F(ObjectDirtTest, SetUpWorksOnAPrivateCopyShownThroughTheRenderersOwnMateri
     TexturePtr base = MakeMask(5, 3, kDirty, "base");
     const uint8_t greens[] = {255, 0, 128, 77, 255, 3, 254, 1, 200, 99, 255, 255, 31, 0, 17};
     for (int i = 0; i < 15; ++i) SetTexel(*base, i % 5, i / 5, {1, greens[i], 2, 3});
-    const std::vector<uint8_t> baseBytes = base->Bytes();
+    const std::vector<uint8_t> baseBytes = base->RgbaBytes();
     ObjectDirt& dirt = SetUpWith(base);
 
     ASSERT_NE(dirt.dirtMaskTexture, nullptr);
     EXPECT_NE(dirt.dirtMaskTexture, base);
-    EXPECT_EQ(dirt.dirtMaskTexture->Bytes(), baseBytes);
+    EXPECT_EQ(dirt.dirtMaskTexture->RgbaBytes(), baseBytes);
     EXPECT_FALSE(dirt.dirtMaskTexture->Mipmaps());
     auto* renderer = Get<MeshRenderer>("Car");
     EXPECT_EQ(dirt.material, renderer->GetMaterial());
@@ -69,8 +73,8 @@ TEST_F(ObjectDirtTest, SetUpWorksOnAPrivateCopyShownThroughTheRenderersOwnMateri
     EXPECT_EQ(LogCount(LogLevel::Info, fmt::format("dirtAmount{}", total)), 1);
 
     dirt.CleanDirt({0.5f, 0.5f}, NumberedBrush(8), {8, 8}, 0, 1.0f);
-    EXPECT_NE(dirt.dirtMaskTexture->Bytes(), baseBytes);
-    EXPECT_EQ(base->Bytes(), baseBytes) << "the base mask is never written";
+    EXPECT_NE(dirt.dirtMaskTexture->RgbaBytes(), baseBytes);
+    EXPECT_EQ(base->RgbaBytes(), baseBytes) << "the base mask is never written";
 }
 
 // Where the stamp's block is clipped by the mask's corner, the brush is read with the clipped row
@@ -163,12 +167,12 @@ TEST_F(ObjectDirtTest, StampsWithNoHalfSizeOrOnAnotherFaceChangeNothing) {
         SCOPED_TRACE(c.name);
         ObjectDirt& dirt = SetUpWith(MakeMask(16, 16, kDirty));
         dirt.CurrentFace(c.face);
-        const std::vector<uint8_t> bytes = Mask().Bytes();
+        const std::vector<uint8_t> bytes = Mask().RgbaBytes();
         const uint64_t applies = Mask().ApplyCount();
         const uint64_t version = dirt.material->Version();
         const float amount = dirt.dirtAmount;
         dirt.CleanDirt({0.5f, 0.5f}, NumberedBrush(8), c.size, c.hitFace, 1.0f);
-        EXPECT_EQ(Mask().Bytes(), bytes);
+        EXPECT_EQ(Mask().RgbaBytes(), bytes);
         EXPECT_EQ(Mask().ApplyCount(), applies);
         EXPECT_EQ(dirt.material->Version(), version);
         EXPECT_EQ(dirt.dirtAmount, amount);
@@ -226,7 +230,7 @@ TEST_F(ObjectDirtTest, ClearAllDirtZeroesEveryTexelAndTheCounterAndShowsTheMask)
     const uint64_t applies = Mask().ApplyCount();
     dirt.material->SetTexture("_DirtMask", nullptr);
     dirt.ClearAllDirt();
-    EXPECT_EQ(Mask().Bytes(), std::vector<uint8_t>(6 * 5 * 4, 0));
+    EXPECT_EQ(Mask().RgbaBytes(), std::vector<uint8_t>(6 * 5 * 4, 0));
     EXPECT_EQ(dirt.dirtAmount, 0.0f);
     EXPECT_EQ(dirt.GetDirtAmount(), 1.0f);
     EXPECT_EQ(dirt.GetDirtAmountPercentage(), 0.0f);
@@ -301,6 +305,59 @@ TEST_F(ObjectDirtTest, ATimeScaleOfZeroHoldsTheGlowAndItsSecondFlash) {
     Step();
     EXPECT_FALSE(dirt.IsCallPending("RemainingDirtGlow"));
     EXPECT_GT(dirt.remainingDirtGlowAmount, 1.0f);
+}
+
+// The mask keeps only its green plane (one byte per texel) while red, blue and alpha agree everywhere,
+// and a plane for each other channel that varies; whichever it keeps, a long run of stamps leaves the
+// same bytes and the same dirt counter, to the last bit, as the plain four-channel block form.
+TEST_F(ObjectDirtTest, ALongRunOfStampsOnTheCompactMaskGivesWhatThePlainFourChannelFormGives) {
+    struct Case {
+        const char* name;
+        bool variedOtherChannels;
+        size_t storedBytesPerTexel;
+    };
+    const Case cases[] = {{"mask-like base", false, 1}, {"red, blue and alpha vary too", true, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::mt19937 rng(97);
+        const auto any = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        constexpr int kW = 200, kH = 150;
+        TexturePtr base = MakeMask(kW, kH, kDirty);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const uint8_t g = static_cast<uint8_t>(any(0, 3) == 0 ? any(0, 255) : any(226, 255));
+                const Texel other = c.variedOtherChannels ? Texel{static_cast<uint8_t>(any(0, 255)), g,
+                                                                  static_cast<uint8_t>(any(0, 255)),
+                                                                  static_cast<uint8_t>(any(0, 255))}
+                                                          : Texel{kDirty.r, g, kDirty.b, kDirty.a};
+                SetTexel(*base, x, y, other);
+            }
+        auto plain = std::make_shared<Texture>(kW, kH, "plain");
+        plain->MutableBytes() = base->RgbaBytes();
+        ObjectDirt& dirt = SetUpWith(base);
+        EXPECT_EQ(Mask().StorageBytes(), size_t{kW} * kH * c.storedBytesPerTexel);
+        float plainDirt = dirt.dirtAmount;
+        TexturePtr brush = NumberedBrush(32);
+        for (int s = 0; s < 4000; ++s) {
+            const Vec2 coord(std::uniform_real_distribution<float>(-0.05f, 1.05f)(rng),
+                             std::uniform_real_distribution<float>(-0.05f, 1.05f)(rng));
+            const Vec2 size(static_cast<float>(any(0, 40)), static_cast<float>(any(0, 40)));
+            const float opacity = std::initializer_list<float>{0.1f, 1.0f, 0.35f}.begin()[any(0, 2)];
+            BlockFormStamp(*plain, *brush, coord, size, opacity, plainDirt);
+            dirt.CleanDirt(coord, brush, size, 0, opacity);
+            if (s % 500 != 499) continue;
+            ASSERT_EQ(Mask().RgbaBytes(), plain->Bytes()) << "after stamp " << s;
+            uint32_t a = 0, b = 0;
+            std::memcpy(&a, &dirt.dirtAmount, sizeof a);
+            std::memcpy(&b, &plainDirt, sizeof b);
+            ASSERT_EQ(a, b) << dirt.dirtAmount << " against " << plainDirt << " after stamp " << s;
+        }
+        EXPECT_LT(dirt.dirtAmount, dirt.dirtAmountTotal * 0.9f) << "the run should clean a good part";
+        EXPECT_EQ(Mask().StorageBytes(), size_t{kW} * kH * c.storedBytesPerTexel) << "still compact";
+        dirt.ClearAllDirt();
+        EXPECT_EQ(Mask().RgbaBytes(), std::vector<uint8_t>(size_t{kW} * kH * 4, 0));
+        EXPECT_EQ(Mask().StorageBytes(), 0u) << "a cleared mask keeps no plane";
+    }
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ TEST_F(WasherGunTest, ProgressRoundsHalvesToEvenAndClearsOnlyTheFirstPractically
     EXPECT_EQ(Text("Hud/GunPercent"), "100%");
     EXPECT_TRUE(gun_->allDirtCleaned);
     EXPECT_EQ(ball_->dirtAmount, 0.0f);
-    EXPECT_EQ(ball_->dirtMaskTexture->Bytes(), std::vector<uint8_t>(256 * 256 * 4, 0));
+    EXPECT_EQ(ball_->dirtMaskTexture->RgbaBytes(), std::vector<uint8_t>(256 * 256 * 4, 0));
     // Still practically clean, with a dirty texel: a second clear would wipe it.
     SetTexel(*ball_->dirtMaskTexture, 3, 3, {0, 255, 0, 255});
     shareOf(*ball_, 300.0f);

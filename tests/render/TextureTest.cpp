@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "platform/log/Log.hpp"
 #include "platform/render/Texture.hpp"
@@ -231,6 +232,66 @@ TEST_F(TextureUploads, ChangingMoreThanHalfSendsTheWholeTexture) {
     EXPECT_TRUE(mask.NeedsFullUpload());
     EXPECT_EQ(mask.TakeUploads(), (std::vector<PixelRect>{{0, 0, 1024, 1024}}));
     EXPECT_FALSE(mask.NeedsFullUpload());
+}
+
+// Compact storage keeps a channel as one byte while its texels agree and as a plane once they differ;
+// every way of reading and writing gives the bytes the interleaved form gives.
+TEST(TextureCompact, EveryWriteGivesTheSameBytesAsTheInterleavedFormAndOnlyVaryingChannelsTakePlanes) {
+    struct Case {
+        const char* name;
+        std::function<void(Texture&)> write;
+        size_t planes;  // after the write, on a mask whose only varying channel was green
+    };
+    const Case cases[] = {
+        {"nothing", [](Texture&) {}, 1},
+        {"a pixel that keeps red, blue and alpha",
+         [](Texture& t) {
+             t.SetPixel(2, 1, {10.0f / 255, 0.5f, 0, 1});
+         },
+         1},
+        {"a pixel with another alpha",
+         [](Texture& t) {
+             t.SetPixel(3, 2, {10.0f / 255, 0.5f, 0, 0.5f});
+         },
+         2},
+        {"a block with another red",
+         [](Texture& t) {
+             t.SetPixels(1, 1, 2, 2, std::vector<Color>(4, Color{1, 1, 0, 1}));
+         },
+         2},
+        {"texel bytes",
+         [](Texture& t) {
+             t.SetTexelBytes(0, 0, {10, 7, 9, 255});
+         },
+         2},
+        {"the green plane directly", [](Texture& t) { t.MutablePlane(1)[5] = 17; }, 1},
+        {"the whole texture one colour",
+         [](Texture& t) {
+             t.Fill({0, 0, 0, 0});
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Texture plain(5, 4, "plain");
+        for (int i = 0; i < 20; ++i)
+            plain.SetTexelBytes(i % 5, i / 5, {10, static_cast<uint8_t>(i * 11), 0, 255});
+        Texture compact(5, 4, "compact");
+        compact.MutableBytes() = plain.Bytes();
+        compact.MakeCompact();
+        EXPECT_EQ(compact.StorageBytes(), 20u) << "only the green plane";
+        c.write(plain);
+        c.write(compact);
+        EXPECT_TRUE(compact.Compact());
+        EXPECT_EQ(compact.RgbaBytes(), plain.Bytes());
+        EXPECT_EQ(compact.GetPixels(), plain.GetPixels());
+        EXPECT_EQ(compact.TexelBytes(3, 2), plain.TexelBytes(3, 2));
+        EXPECT_EQ(compact.StorageBytes(), 20u * c.planes);
+        EXPECT_EQ(compact.Clone()->RgbaBytes(), plain.Bytes()) << "a copy keeps the storage and the bytes";
+        // Reading the interleaved bytes turns it back, with the same bytes.
+        EXPECT_EQ(compact.Bytes(), plain.Bytes());
+        EXPECT_FALSE(compact.Compact());
+    }
 }
 
 }  // namespace

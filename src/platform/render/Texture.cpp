@@ -72,6 +72,13 @@ std::vector<Color> Texture::GetPixels(int x, int y, int w, int h) const {
     if (!CheckAccess(x, y, w, h, "GetPixels")) return {};
     std::vector<Color> out;
     out.reserve(static_cast<size_t>(w) * static_cast<size_t>(h));
+    if (compact_) {
+        for (int row = y; row < y + h; ++row)
+            for (size_t i = Offset(x, row) / 4, end = i + static_cast<size_t>(w); i < end; ++i)
+                out.push_back({FromByte(ChannelAt(0, i)), FromByte(ChannelAt(1, i)),
+                               FromByte(ChannelAt(2, i)), FromByte(ChannelAt(3, i))});
+        return out;
+    }
     for (int row = y; row < y + h; ++row) {
         const uint8_t* p = &pixels_[Offset(x, row)];
         for (int i = 0; i < w; ++i, p += 4)
@@ -89,7 +96,19 @@ void Texture::SetPixels(int x, int y, int w, int h, const std::vector<Color>& co
                         name_, w, h, x, y, colors.size(), static_cast<size_t>(w) * h));
         return;
     }
+    ++revision_;
     const Color* c = colors.data();
+    if (compact_) {
+        for (int row = y; row < y + h; ++row)
+            for (size_t i = Offset(x, row) / 4, end = i + static_cast<size_t>(w); i < end; ++i, ++c) {
+                SetChannel(0, i, ToByte(c->r));
+                SetChannel(1, i, ToByte(c->g));
+                SetChannel(2, i, ToByte(c->b));
+                SetChannel(3, i, ToByte(c->a));
+            }
+        dirty_ = Union(dirty_, PixelRect{x, y, w, h});
+        return;
+    }
     for (int row = y; row < y + h; ++row) {
         uint8_t* p = &pixels_[Offset(x, row)];
         for (int i = 0; i < w; ++i, p += 4, ++c) {
@@ -103,6 +122,7 @@ void Texture::SetPixels(int x, int y, int w, int h, const std::vector<Color>& co
 }
 
 void Texture::MarkDirty(PixelRect rect) {
+    ++revision_;
     // Clipped rather than refused: a brush stamp near an edge legitimately hangs over it.
     const int x0 = std::max(rect.x, 0);
     const int y0 = std::max(rect.y, 0);
@@ -149,7 +169,8 @@ void Texture::MergeCheapestPair() {
     int64_t bestWaste = INT64_MAX;
     for (size_t a = 0; a < uploads_.size(); ++a)
         for (size_t b = a + 1; b < uploads_.size(); ++b) {
-            const int64_t waste = Area(Union(uploads_[a], uploads_[b])) - Area(uploads_[a]) - Area(uploads_[b]);
+            const int64_t waste =
+                Area(Union(uploads_[a], uploads_[b])) - Area(uploads_[a]) - Area(uploads_[b]);
             if (waste < bestWaste) {
                 bestWaste = waste;
                 bestA = a;
@@ -178,8 +199,109 @@ TexturePtr Texture::Clone(std::string name) const {
     copy->height_ = height_;
     copy->readable_ = readable_;
     copy->mipmaps_ = mipmaps_;
+    copy->compact_ = compact_;
     copy->pixels_ = pixels_;
+    copy->planes_ = planes_;
     return copy;
+}
+
+const std::vector<uint8_t>& Texture::Bytes() const {
+    if (compact_) Interleave();
+    return pixels_;
+}
+
+std::vector<uint8_t>& Texture::MutableBytes() {
+    if (compact_) Interleave();
+    ++revision_;
+    return pixels_;
+}
+
+void Texture::Interleave() const {
+    pixels_ = RgbaBytes();
+    planes_ = {};
+    compact_ = false;
+}
+
+void Texture::MakeCompact() {
+    if (compact_) return;
+    const size_t n = TexelCount();
+    for (size_t c = 0; c < 4; ++c) {
+        Channel& channel = planes_[c];
+        channel = {};
+        if (n == 0) continue;
+        channel.value = pixels_[c];
+        bool uniform = true;
+        for (size_t i = 1; i < n && uniform; ++i) uniform = pixels_[i * 4 + c] == channel.value;
+        if (uniform) continue;
+        channel.plane.resize(n);
+        for (size_t i = 0; i < n; ++i) channel.plane[i] = pixels_[i * 4 + c];
+    }
+    pixels_ = {};
+    pixels_.shrink_to_fit();
+    compact_ = true;
+}
+
+std::vector<uint8_t> Texture::RgbaBytes() const {
+    if (!compact_) return pixels_;
+    std::vector<uint8_t> bytes(TexelCount() * 4);
+    for (size_t c = 0; c < 4; ++c)
+        for (size_t i = 0, n = TexelCount(); i < n; ++i) bytes[i * 4 + c] = ChannelAt(c, i);
+    return bytes;
+}
+
+std::array<uint8_t, 4> Texture::TexelBytes(int x, int y) const {
+    if (static_cast<unsigned>(x) >= static_cast<unsigned>(width_) ||
+        static_cast<unsigned>(y) >= static_cast<unsigned>(height_))
+        return {};
+    const size_t i = Offset(x, y) / 4;
+    if (compact_) return {ChannelAt(0, i), ChannelAt(1, i), ChannelAt(2, i), ChannelAt(3, i)};
+    return {pixels_[i * 4], pixels_[i * 4 + 1], pixels_[i * 4 + 2], pixels_[i * 4 + 3]};
+}
+
+void Texture::SetTexelBytes(int x, int y, std::array<uint8_t, 4> texel) {
+    if (static_cast<unsigned>(x) >= static_cast<unsigned>(width_) ||
+        static_cast<unsigned>(y) >= static_cast<unsigned>(height_))
+        return;
+    ++revision_;
+    const size_t i = Offset(x, y) / 4;
+    for (size_t c = 0; c < 4; ++c) {
+        if (compact_)
+            SetChannel(c, i, texel[c]);
+        else
+            pixels_[i * 4 + c] = texel[c];
+    }
+    GrowDirty(x, y);
+}
+
+const uint8_t* Texture::Plane(int channel) const {
+    if (!compact_ || channel < 0 || channel > 3) return nullptr;
+    const Channel& c = planes_[static_cast<size_t>(channel)];
+    return c.plane.empty() ? nullptr : c.plane.data();
+}
+
+uint8_t* Texture::MutablePlane(int channel) {
+    MakeCompact();
+    ++revision_;
+    Channel& c = planes_[static_cast<size_t>(std::clamp(channel, 0, 3))];
+    if (c.plane.empty()) c.plane.assign(TexelCount(), c.value);
+    return c.plane.data();
+}
+
+void Texture::Fill(Color color) {
+    ++revision_;
+    const std::array<uint8_t, 4> bytes{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+    if (compact_) {
+        for (size_t c = 0; c < 4; ++c) planes_[c] = Channel{bytes[c], {}};
+    } else {
+        for (size_t i = 0; i < pixels_.size(); i += 4) std::copy(bytes.begin(), bytes.end(), &pixels_[i]);
+    }
+    MarkDirty({0, 0, width_, height_});
+}
+
+size_t Texture::StorageBytes() const {
+    size_t total = pixels_.capacity();
+    for (const Channel& c : planes_) total += c.plane.capacity();
+    return total;
 }
 
 Status Codec<TexturePtr>::Read(const Value& v, TexturePtr& out, const ReadContext&) {

@@ -2,8 +2,15 @@
 // float colours with the origin at the bottom-left and rows going up (texture space), which the dirt
 // masks rely on. Apply() records what changed since the last upload, so the renderer uploads only
 // those rectangles, never the whole texture for a small change.
+//
+// Storage is interleaved RGBA8 (art), or compact (dirt masks): each channel is one byte for the whole
+// texture while all its texels agree, and a plane of one byte per texel once they differ. A mask whose
+// red, blue and alpha never change costs one byte per texel for its green plane instead of four. Every
+// read and write gives the same bytes in either storage; only Bytes() and MutableBytes() need the
+// interleaved form, and turn a compact texture back into it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -34,9 +41,32 @@ class Texture {
     bool Mipmaps() const { return mipmaps_; }
     void Mipmaps(bool on) { mipmaps_ = on; }
 
-    // RGBA8, rows bottom to top.
-    const std::vector<uint8_t>& Bytes() const { return pixels_; }
-    std::vector<uint8_t>& MutableBytes() { return pixels_; }
+    // RGBA8, rows bottom to top. A compact texture is turned back into interleaved storage first.
+    const std::vector<uint8_t>& Bytes() const;
+    std::vector<uint8_t>& MutableBytes();
+    // The RGBA8 bytes as a copy, whichever the storage (leaves a compact texture compact).
+    std::vector<uint8_t> RgbaBytes() const;
+    // One texel's four bytes, whichever the storage; outside the texture reads zeros, writes nothing.
+    std::array<uint8_t, 4> TexelBytes(int x, int y) const;
+    void SetTexelBytes(int x, int y, std::array<uint8_t, 4> texel);
+
+    // Compact storage (see the header comment). MakeCompact() keeps every byte; channels whose texels
+    // all agree become one value.
+    bool Compact() const { return compact_; }
+    void MakeCompact();
+    // A compact channel's plane (one byte per texel, rows bottom to top), or null while the channel
+    // holds one value everywhere (ChannelValue).
+    const uint8_t* Plane(int channel) const;
+    uint8_t ChannelValue(int channel) const { return planes_[static_cast<size_t>(channel)].value; }
+    // The plane for writing, made from the channel's value if it had none. Mark what you write.
+    uint8_t* MutablePlane(int channel);
+    // Every texel one colour (compact storage keeps no plane for it) and the whole texture marked.
+    void Fill(Color c);
+    // CPU bytes the pixels take.
+    size_t StorageBytes() const;
+    // Goes up on every write and on every hand-out of writable bytes: a value computed from the
+    // pixels stays valid while this stays the same.
+    uint64_t Revision() const { return revision_; }
 
     Color GetPixel(int x, int y) const;
     void SetPixel(int x, int y, Color c);
@@ -66,6 +96,24 @@ class Texture {
     std::shared_ptr<Texture> Clone(std::string name = {}) const;
 
   private:
+    struct Channel {
+        uint8_t value = 0;           // every texel's byte while `plane` is empty
+        std::vector<uint8_t> plane;  // one byte per texel, once they differ
+    };
+    size_t TexelCount() const { return static_cast<size_t>(width_) * static_cast<size_t>(height_); }
+    uint8_t ChannelAt(size_t channel, size_t texel) const {
+        const Channel& c = planes_[channel];
+        return c.plane.empty() ? c.value : c.plane[texel];
+    }
+    void SetChannel(size_t channel, size_t texel, uint8_t v) {
+        Channel& c = planes_[channel];
+        if (c.plane.empty()) {
+            if (v == c.value) return;
+            c.plane.assign(TexelCount(), c.value);
+        }
+        c.plane[texel] = v;
+    }
+    void Interleave() const;
     void MergeCheapestPair();
     size_t Offset(int x, int y) const {
         return (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
@@ -86,7 +134,11 @@ class Texture {
     int height_;
     bool readable_ = true;
     bool mipmaps_ = true;
-    std::vector<uint8_t> pixels_;
+    // Either storage; mutable because reading Bytes() of a compact texture interleaves it.
+    mutable bool compact_ = false;
+    mutable std::vector<uint8_t> pixels_;
+    mutable std::array<Channel, 4> planes_;
+    uint64_t revision_ = 0;
     PixelRect dirty_;                 // written since the last Apply
     std::vector<PixelRect> uploads_;  // applied, not yet uploaded
     bool fullUpload_ = true;
@@ -126,6 +178,11 @@ inline Color Texture::GetPixel(int x, int y) const {
         CheckAccess(x, y, 1, 1, "GetPixel");
         return Color::Clear();
     }
+    if (compact_) {
+        const size_t i = Offset(x, y) / 4;
+        return {FromByte(ChannelAt(0, i)), FromByte(ChannelAt(1, i)), FromByte(ChannelAt(2, i)),
+                FromByte(ChannelAt(3, i))};
+    }
     const uint8_t* p = &pixels_[Offset(x, y)];
     return {FromByte(p[0]), FromByte(p[1]), FromByte(p[2]), FromByte(p[3])};
 }
@@ -135,11 +192,20 @@ inline void Texture::SetPixel(int x, int y, Color c) {
         CheckAccess(x, y, 1, 1, "SetPixel");
         return;
     }
-    uint8_t* p = &pixels_[Offset(x, y)];
-    p[0] = ToByte(c.r);
-    p[1] = ToByte(c.g);
-    p[2] = ToByte(c.b);
-    p[3] = ToByte(c.a);
+    ++revision_;
+    if (compact_) {
+        const size_t i = Offset(x, y) / 4;
+        SetChannel(0, i, ToByte(c.r));
+        SetChannel(1, i, ToByte(c.g));
+        SetChannel(2, i, ToByte(c.b));
+        SetChannel(3, i, ToByte(c.a));
+    } else {
+        uint8_t* p = &pixels_[Offset(x, y)];
+        p[0] = ToByte(c.r);
+        p[1] = ToByte(c.g);
+        p[2] = ToByte(c.b);
+        p[3] = ToByte(c.a);
+    }
     GrowDirty(x, y);
 }
 
