@@ -17,9 +17,28 @@ Mat4 Transform::LocalMatrix() const {
     return glm::scale(m, localScale_);
 }
 
-Mat4 Transform::LocalToWorld() const {
+uint64_t Transform::Refresh() const {
+    // Stamps are unique across all transforms, so a parent swapped for another never matches.
+    static uint64_t nextStamp = 0;
     const Transform* parent = ParentTransform();
-    return parent ? parent->LocalToWorld() * LocalMatrix() : LocalMatrix();
+    const uint64_t parentStamp = parent ? parent->Refresh() : 0;
+    if (cached_ && parent == cachedParent_ && parentStamp == cachedParentStamp_) return stamp_;
+    if (parent) {
+        world_.matrix = parent->world_.matrix * LocalMatrix();
+        world_.rotation = glm::normalize(parent->world_.rotation * localRotation_);
+        world_.scale = parent->world_.scale * localScale_;
+    } else {
+        world_ = {LocalMatrix(), localRotation_, localScale_};
+    }
+    cached_ = true;
+    cachedParent_ = parent;
+    cachedParentStamp_ = parentStamp;
+    stamp_ = ++nextStamp;
+    return stamp_;
+}
+
+Mat4 Transform::LocalToWorld() const {
+    return WorldValues().matrix;
 }
 
 Mat4 Transform::WorldToLocal() const {
@@ -41,21 +60,21 @@ Vec3 Transform::Position() const {
 void Transform::Position(Vec3 world) {
     const Transform* parent = ParentTransform();
     localPosition_ = parent ? parent->PointToLocal(world) : world;
+    Moved();
 }
 
 Quat Transform::Rotation() const {
-    const Transform* parent = ParentTransform();
-    return parent ? glm::normalize(parent->Rotation() * localRotation_) : localRotation_;
+    return WorldValues().rotation;
 }
 
 void Transform::Rotation(Quat world) {
     const Transform* parent = ParentTransform();
     localRotation_ = glm::normalize(parent ? glm::inverse(parent->Rotation()) * world : world);
+    Moved();
 }
 
 Vec3 Transform::WorldScale() const {
-    const Transform* parent = ParentTransform();
-    return parent ? parent->WorldScale() * localScale_ : localScale_;
+    return WorldValues().scale;
 }
 
 }  // namespace jw

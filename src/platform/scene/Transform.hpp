@@ -1,6 +1,12 @@
 // A scene object's place: local position, rotation and scale relative to its parent, and the world
 // values computed through the parents. Spaces and angles follow platform/math/Math.hpp.
+//
+// The world values are kept from one query to the next until this object or one of its parents moves
+// or the parent changes: a query walks up the chain comparing stamps and multiplies only where
+// something changed, with the same products in the same order as computing them afresh.
 #pragma once
+
+#include <cstdint>
 
 #include "platform/math/Math.hpp"
 
@@ -13,13 +19,25 @@ class Transform {
     explicit Transform(SceneObject* owner) : owner_(owner) {}
 
     Vec3 LocalPosition() const { return localPosition_; }
-    void LocalPosition(Vec3 p) { localPosition_ = p; }
+    void LocalPosition(Vec3 p) {
+        localPosition_ = p;
+        Moved();
+    }
     Quat LocalRotation() const { return localRotation_; }
-    void LocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
+    void LocalRotation(Quat q) {
+        localRotation_ = glm::normalize(q);
+        Moved();
+    }
     Vec3 LocalScale() const { return localScale_; }
-    void LocalScale(Vec3 s) { localScale_ = s; }
+    void LocalScale(Vec3 s) {
+        localScale_ = s;
+        Moved();
+    }
     Vec3 LocalEuler() const { return math::ToEuler(localRotation_); }
-    void LocalEuler(Vec3 degrees) { localRotation_ = math::Euler(degrees); }
+    void LocalEuler(Vec3 degrees) {
+        localRotation_ = math::Euler(degrees);
+        Moved();
+    }
 
     Vec3 Position() const;
     void Position(Vec3 world);
@@ -47,12 +65,30 @@ class Transform {
     void Translate(Vec3 worldDelta) { Position(Position() + worldDelta); }
 
   private:
+    // The world values, brought up to date through the parents.
+    struct World {
+        Mat4 matrix{1.0f};
+        Quat rotation{1, 0, 0, 0};
+        Vec3 scale{1, 1, 1};
+    };
     const Transform* ParentTransform() const;
+    void Moved() { cached_ = false; }
+    // Brings world_ up to date and returns the stamp that names its current value.
+    uint64_t Refresh() const;
+    const World& WorldValues() const {
+        Refresh();
+        return world_;
+    }
 
     SceneObject* owner_;
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
+    mutable World world_;
+    mutable bool cached_ = false;
+    mutable const Transform* cachedParent_ = nullptr;
+    mutable uint64_t cachedParentStamp_ = 0;
+    mutable uint64_t stamp_ = 0;
 };
 
 }  // namespace jw
