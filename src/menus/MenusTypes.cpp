@@ -6,8 +6,11 @@
 #include "menus/Loading.hpp"
 #include "menus/MenuUi.hpp"
 #include "menus/PanelNavigation.hpp"
+#include "menus/RewardSlider.hpp"
 #include "menus/Splash.hpp"
 #include "menus/SplashLoading.hpp"
+#include "menus/UnlockCharactersOnVideo.hpp"
+#include "menus/WeaponUnlockWithReward.hpp"
 #include "platform/scene/Registry.hpp"
 
 namespace jw {
@@ -21,6 +24,9 @@ void RegisterMenusTypes([[maybe_unused]] Registry& r) {
     r.Add<Splash>("Splash");
     r.Add<SplashLoading>("SplashLoading");
     r.Add<Loading>("Loading");
+    r.Add<RewardSlider>("RewardSlider");
+    r.Add<UnlockCharactersOnVideo>("UnlockCharactersOnVideo");
+    r.Add<WeaponUnlockWithReward>("WeaponUnlockWithReward");
     r.AddStatic(StaticInfo{"Loading.BuildIndex", [] { return Codec<int32_t>::Write(Loading::BuildIndex()); },
                            [](const Value& v) -> Status {
                                int32_t index = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/scene/Registry.hpp"
 #include "progress/GameManager.hpp"
+#include "progress/GameplayManager.hpp"
 #include "progress/GameplaySettings.hpp"
 #include "progress/GameplayUi.hpp"
 #include "progress/Level.hpp"
@@ -11,6 +12,8 @@ namespace jw {
 
 void RegisterProgressTypes([[maybe_unused]] Registry& r) {
     r.Add<GameManager>("GameManager");
+    r.Add<GameplayManager>("GameplayManager");
+    r.Add<GameplaySettings>("GameplaySettings");
     r.Add<GameplayUi>("GameplayUi");
     r.Add<Level>("Level");
     r.Add<LevelManager>("LevelManager");
