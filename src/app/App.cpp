@@ -24,9 +24,11 @@
 #include "platform/prefs/DataDirectoryLock.hpp"
 #include "platform/prefs/SqlitePreferencesStore.hpp"
 #include "platform/scene/Engine.hpp"
+#include "platform/services/ServiceStandIns.hpp"
 #include "platform/time/Clock.hpp"
 #include "platform/ui/EventSystem.hpp"
 #include "platform/ui/Screen.hpp"
+#include "services/ServiceDriverCommands.hpp"
 
 namespace jw {
 
@@ -79,6 +81,7 @@ int RunDriver() {
     AddGameCommands(driver);
     AddMenuCommands(driver);
     AddDesktopCommands(driver);
+    AddServiceCommands(driver);
     return driver.Run(std::cin, std::cout);
 }
 
@@ -147,6 +150,8 @@ int RunApp(int argc, char** argv) {
     Screen::Set(cl.width, cl.height);
     // A run with no window starts no browser: links are only recorded (the driver's "links").
     if (cl.headless) Application::RecordLinksOnly(true);
+    // The outside services' desktop stand-ins, installed before the first scene's components ask.
+    ServiceStandIns services(DataDirs::FromEnvironment(cl.dataDir).data);
     int code = 0;
     if (Status s = LoadFirstScene(cl); !s) {
         std::cerr << "jetwash: " << s.error() << "\n";

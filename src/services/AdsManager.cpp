@@ -204,7 +204,7 @@ void AdsManager::OnInterstitialLoaded(Loaded result) {
         Log::Error("interstitial ad failed to load an ad with error : " + ErrorText(error), this);
         return;
     }
-    Guarded([&] {
+    Guarded([&, &ad = ad] {  // a structured binding is captured through a reference of its own
         Log::Info("Interstitial ad loaded with response : " + ad->Response().info, this);
         interstitial = ad;
         IntersRegisterEventHandlers(ad);
@@ -270,7 +270,7 @@ void AdsManager::OnAppOpenLoaded(Loaded result) {
         Log::Info("app open ad failed to load an ad with error : " + ErrorText(error), this);
         return;
     }
-    Guarded([&] {
+    Guarded([&, &ad = ad] {
         Log::Info("App open ad loaded with response : " + ad->Response().info, this);
         _expireTime = WallClock::Now() + std::chrono::hours(4);
         appOpenAd = ad;
@@ -358,7 +358,7 @@ void AdsManager::OnRewardedLoaded(Loaded result) {
         Log::Error("Rewarded ad failed to load an ad with error : " + ErrorText(error), this);
         return;
     }
-    Guarded([&] {
+    Guarded([&, &ad = ad] {
         Log::Info("Rewarded ad loaded with response : " + ad->Response().info, this);
         rewardedAd = ad;
         RegisterEventHandlers(ad);

@@ -1,12 +1,18 @@
 #include "services/ServicesTypes.hpp"
 
 #include "platform/scene/Registry.hpp"
+#include "services/AdMediationTestDemo.hpp"
 #include "services/AdsManager.hpp"
+#include "services/GDPRScript.hpp"
+#include "services/InitializeAdsManager.hpp"
 
 namespace jw {
 
 void RegisterServicesTypes(Registry& r) {
     r.Add<AdsManager>("AdsManager");
+    r.Add<InitializeAdsManager>("InitializeAdsManager");
+    r.Add<GDPRScript>("GDPRScript");
+    r.Add<AdMediationTestDemo>("AdMediationTestDemo");
 }
 
 }  // namespace jw

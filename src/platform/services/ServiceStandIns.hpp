@@ -1,0 +1,32 @@
+// ServiceStandIns: the desktop game's outside services for one run, read from the settings and kept in
+// the data directory, each installed as its interface's current service while this lives (the app
+// holds one; the driver and `--notifications` reach it through Current()).
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+namespace jw {
+
+class TestAdNetwork;
+class TestConsentService;
+
+class ServiceStandIns {
+  public:
+    explicit ServiceStandIns(const std::filesystem::path& dataDir);
+    ~ServiceStandIns();
+    ServiceStandIns(const ServiceStandIns&) = delete;
+    ServiceStandIns& operator=(const ServiceStandIns&) = delete;
+
+    // The installed set; null when the game runs without one (unit tests).
+    static ServiceStandIns* Current();
+
+    TestAdNetwork& Ads() { return *ads_; }
+    TestConsentService& Consent() { return *consent_; }
+
+  private:
+    std::unique_ptr<TestAdNetwork> ads_;
+    std::unique_ptr<TestConsentService> consent_;
+};
+
+}  // namespace jw
