@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "PictureFixture.hpp"
 #include "platform/render/Camera.hpp"
@@ -40,12 +41,12 @@ MeshPtr FacingQuad() {
 }
 
 // Green 0 (clean) on the left half, 1 (dirty) on the right.
-TexturePtr HalfDirtyMask() {
-    auto mask = std::make_shared<Texture>(kMaskSide, kMaskSide, "half dirty mask");
+TexturePtr HalfDirtyMask(int side = kMaskSide) {
+    auto mask = std::make_shared<Texture>(side, side, "half dirty mask");
     mask->Mipmaps(false);
     std::vector<Color> pixels;
-    for (int y = 0; y < kMaskSide; ++y)
-        for (int x = 0; x < kMaskSide; ++x) pixels.push_back({0, x < kMaskSide / 2 ? 0.0f : 1.0f, 0, 1});
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) pixels.push_back({0, x < side / 2 ? 0.0f : 1.0f, 0, 1});
     mask->SetPixels(pixels);
     mask->Apply();
     return mask;
@@ -94,6 +95,16 @@ class DirtySurfacePictureTest : public PictureFixture {
 
     TexturePtr mask_;
 };
+
+void ExpectCleanLeftDirtyRight(const Picture& picture, const std::function<Vec2(float, float)>& screenOf) {
+    for (float ty : {8.0f, 32.0f, 56.0f}) {
+        const Rgb clean = picture.At(screenOf(12, ty));
+        const Rgb dirt = picture.At(screenOf(52, ty));
+        EXPECT_GT(clean.Brightness(), 600) << "a white surface lit head-on at row " << ty;
+        EXPECT_GT(clean.Brightness() - dirt.Brightness(), 300) << "clean against dirt at row " << ty;
+        EXPECT_GT(dirt.r, dirt.b) << "the dirt's brown at row " << ty;
+    }
+}
 
 TEST_F(DirtySurfacePictureTest, CleanHalfShowsBrighterThanTheDirtAndTheLabelIsDrawnInItsRect) {
     const Picture picture = Render();
@@ -155,6 +166,73 @@ TEST_F(DirtySurfacePictureTest, StampsChangeOnlyTheirRectanglesOnScreenAndOnTheG
     // Nothing applied since: the next frame sends nothing.
     (void)Render();
     EXPECT_EQ(GetRenderer().LastFrame().texelsUploaded, 0);
+}
+
+// A dirt mask is kept compact and from 512 texels a side goes up as one channel at half size: it shows
+// the same halves, and a stamp goes up as the GPU texels over its rectangle.
+TEST_F(DirtySurfacePictureTest, ACompactMaskShowsTheSameAndItsStampsGoUpAtHalfSize) {
+    constexpr int kSide = 512;
+    constexpr float kPerTest = static_cast<float>(kSide) / kMaskSide;  // mask texels per test texel
+    mask_ = HalfDirtyMask(kSide);
+    mask_->MakeCompact();
+    Find("Panel")->Get<MeshRenderer>()->GetMaterial()->SetTexture("_DirtMask", mask_);
+    const Picture before = Render();
+    EXPECT_EQ(GetRenderer().LastFrame().texelsUploaded, int64_t{kSide / 2} * (kSide / 2));
+    ExpectCleanLeftDirtyRight(before, [this](float x, float y) { return ScreenOfTexel(x, y); });
+
+    const PixelRect washed{321, 81, 95, 95};  // odd edges: widened to whole GPU texels
+    Stamp(washed, 0.0f);
+    const Picture after = Render();
+    EXPECT_EQ(GetRenderer().LastFrame().rectUploads, 1);
+    EXPECT_EQ(GetRenderer().LastFrame().texelsUploaded, int64_t{48} * 48);
+    const Vec2 centre =
+        ScreenOfTexel((washed.x + washed.width / 2) / kPerTest, (washed.y + washed.height / 2) / kPerTest);
+    EXPECT_GT(after.At(centre).Brightness() - before.At(centre).Brightness(), 300) << "washed clean";
+}
+
+// At half scale the world is drawn into a frame of half the size and stretched; the label is drawn
+// over it at full size, pixel for pixel as without scaling.
+TEST_F(DirtySurfacePictureTest, AtHalfRenderScaleTheWorldIsStretchedAndTheLabelStaysAsSharp) {
+    const Picture full = Render();
+    GetRenderer().RenderScale(0.5f);
+    const Picture half = Render();
+    GetRenderer().RenderScale(1.0f);
+    ExpectCleanLeftDirtyRight(half, [this](float x, float y) { return ScreenOfTexel(x, y); });
+    const UiRect label = Find("Hud/Label")->Get<RectWidget>()->ScreenRect();
+    // Where a glyph covers its pixel fully, the colour is the label's whatever lies behind it.
+    int solid = 0, differing = 0;
+    for (int y = static_cast<int>(label.y); y < static_cast<int>(label.y + label.height); ++y)
+        for (int x = static_cast<int>(label.x); x < static_cast<int>(label.x + label.width); ++x) {
+            const Rgb a = full.At(x, y), b = half.At(x, y);
+            if (a.r < 240 || a.g > 15 || a.b > 15) continue;
+            ++solid;
+            differing +=
+                std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 2 ? 1 : 0;
+        }
+    EXPECT_GT(solid, 300);
+    EXPECT_EQ(differing, 0) << "the label is drawn at full size, not stretched";
+    EXPECT_EQ(Renderer::SceneScaleFor(0.55f, 2340), 0.55f);
+    EXPECT_FLOAT_EQ(Renderer::SceneScaleFor(0.55f, 1920), 1280.0f / 1920);
+    EXPECT_EQ(Renderer::SceneScaleFor(0.55f, 1280), 1.0f);
+}
+
+// What the camera cannot see is not drawn: the panel behind the camera, or far off to its side.
+TEST_F(DirtySurfacePictureTest, SurfacesOutsideTheViewAreNotDrawn) {
+    struct Case {
+        const char* name;
+        Vec3 position;
+        int meshes;
+    };
+    const Case cases[] = {{"in front", {0, 0, 0}, 1},
+                          {"behind the camera", {0, 0, -6}, 0},
+                          {"far to the right", {40, 0, 0}, 0},
+                          {"partly in view at the left edge", {-2.8f, 0, 0}, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Find("Panel")->GetTransform().LocalPosition(c.position);
+        (void)Render();
+        EXPECT_EQ(GetRenderer().LastFrame().meshes, c.meshes);
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/audio/AudioSource.hpp"
+#include "platform/base/Settings.hpp"
 #include "platform/desktop/PngWriter.hpp"
 #include "platform/desktop/Renderer.hpp"
 #include "platform/desktop/SdlAudioBackend.hpp"
@@ -24,6 +25,8 @@ DesktopApp* current = nullptr;
 
 // While paused the window only redraws now and then, waiting for events in between.
 constexpr int kPausedWaitMs = 100;
+// The share of a wide window the 3D scene is drawn at (the HUD stays at full size).
+constexpr const char* kRenderScaleKey = "render.scale";
 
 using SteadyClock = std::chrono::steady_clock;
 
@@ -81,6 +84,10 @@ DesktopApp::DesktopApp(Key, const WindowOptions& options, std::unique_ptr<Window
       input_(Input::Main()),
       drawable_(window_->DrawableSize()) {
     current = this;
+    // Every shader compiled now, while the window opens, rather than in the first frames of play.
+    renderer_->WarmUp();
+    if (Settings::Main().Has(kRenderScaleKey))
+        renderScale_ = static_cast<float>(Settings::Main().GetNumber(kRenderScaleKey));
     Input::Main().SetMouseActsAsTouch(true);
     // Drawing only: the app has the input and UI systems latch and route before any frame's draw.
     Engine::Main().AddSystem(this);
@@ -196,12 +203,14 @@ void DesktopApp::UpdatePause() {
 }
 
 void DesktopApp::OnDraw(Scene& scene) {
+    renderer_->RenderScale(Renderer::SceneScaleFor(renderScale_, drawable_.width));
     renderer_->Draw(scene, drawable_.width, drawable_.height);
     drewThisFrame_ = true;
 }
 
 void DesktopApp::DrawCurrent() {
     if (Scene* scene = Engine::Main().CurrentScene()) {
+        renderer_->RenderScale(Renderer::SceneScaleFor(renderScale_, drawable_.width));
         renderer_->Draw(*scene, drawable_.width, drawable_.height);
     } else {
         renderer_->DrawEmpty(drawable_.width, drawable_.height);

@@ -75,6 +75,7 @@ class DesktopApp final : public EngineSystem {
     bool focused_ = true;
     bool minimised_ = false;
     bool drewThisFrame_ = false;
+    float renderScale_ = 1.0f;  // the "render.scale" setting
 };
 
 }  // namespace jw

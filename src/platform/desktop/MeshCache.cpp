@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -87,7 +88,15 @@ void MeshCache::Upload(const Mesh& mesh, Entry& entry) {
     attribute(1, 3, offsetof(Vertex, normal));
     attribute(2, 2, offsetof(Vertex, uv));
     glBindVertexArray(0);
-    entry.gpu = {entry.vertexArray.Id(), static_cast<GLsizei>(mesh.indices.size())};
+    Vec3 lo = mesh.positions.front(), hi = lo;
+    for (const Vec3& p : mesh.positions) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    const Vec3 centre = (lo + hi) * 0.5f;
+    float radius = 0;
+    for (const Vec3& p : mesh.positions) radius = std::max(radius, glm::length(p - centre));
+    entry.gpu = {entry.vertexArray.Id(), static_cast<GLsizei>(mesh.indices.size()), centre, radius};
 }
 
 void MeshCache::Collect() {

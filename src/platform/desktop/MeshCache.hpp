@@ -18,6 +18,9 @@ class MeshCache {
     struct Gpu {
         GLuint vertexArray = 0;
         GLsizei indexCount = 0;
+        // A sphere round the mesh's positions, in its own space: what culling and depth order use.
+        Vec3 centre{0, 0, 0};
+        float radius = 0;
     };
 
     // Null when the mesh is empty or broken.

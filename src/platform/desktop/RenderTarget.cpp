@@ -46,6 +46,10 @@ void RenderTarget::Bind() const {
     glBindFramebuffer(GL_FRAMEBUFFER, objects_->framebuffer.Id());
 }
 
+unsigned int RenderTarget::FramebufferId() const {
+    return objects_->framebuffer.Id();
+}
+
 void RenderTarget::BindWindow() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }

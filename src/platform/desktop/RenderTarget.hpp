@@ -21,6 +21,8 @@ class RenderTarget {
     void Bind() const;
     // Back to the window's own framebuffer.
     static void BindWindow();
+    // The GL framebuffer's name, for blits.
+    unsigned int FramebufferId() const;
 
   private:
     struct Objects;

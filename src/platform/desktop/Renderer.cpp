@@ -1,13 +1,18 @@
 #include "platform/desktop/Renderer.hpp"
 
+#include <algorithm>
+
 #include "platform/desktop/MaterialBinder.hpp"
 #include "platform/desktop/MeshCache.hpp"
 #include "platform/desktop/ParticlePass.hpp"
+#include "platform/desktop/RenderTarget.hpp"
 #include "platform/desktop/ScenePass.hpp"
 #include "platform/desktop/SceneView.hpp"
 #include "platform/desktop/ShaderCache.hpp"
 #include "platform/desktop/TextureCache.hpp"
 #include "platform/desktop/UiPass.hpp"
+#include "platform/log/Log.hpp"
+#include "platform/render/Material.hpp"
 #include "platform/time/Clock.hpp"
 
 namespace jw {
@@ -34,10 +39,14 @@ Renderer::~Renderer() = default;
 
 void Renderer::Draw(Scene& scene, int width, int height) {
     stats_ = {};
-    const SceneView view = SceneView::Of(scene, width, height);
+    GLint frame = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &frame);
+    int sceneWidth = width, sceneHeight = height;
+    const bool scaled = BindSceneTarget(width, height, sceneWidth, sceneHeight);
+    const SceneView view = SceneView::Of(scene, sceneWidth, sceneHeight);
     const float time = Clock::Main().Time();
     // 1. Clear to the camera's colour (the default sky without a camera).
-    glViewport(0, 0, width, height);
+    glViewport(0, 0, sceneWidth, sceneHeight);
     glDepthMask(GL_TRUE);
     glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -46,9 +55,61 @@ void Renderer::Draw(Scene& scene, int width, int height) {
         scenePass_->Draw(scene, view, time, stats_);
         particlePass_->Draw(scene, view, time, stats_);
     }
-    // 3. The UI over it.
+    // 3. A scaled scene is stretched over the frame, then the UI goes over it at the frame's own size.
+    if (scaled) StretchScene(static_cast<GLuint>(frame), sceneWidth, sceneHeight, width, height);
+    glViewport(0, 0, width, height);
     uiPass_->Draw(scene, width, height, stats_);
     CollectUnused();
+}
+
+void Renderer::RenderScale(float scale) {
+    if (!(scale > 0.0f && scale <= 1.0f)) {
+        Log::Error(fmt::format("render scale {} is outside 0 (exclusive) to 1; drawing at 1", scale));
+        scale = 1.0f;
+    }
+    renderScale_ = scale;
+    if (scale == 1.0f) sceneTarget_.reset();
+}
+
+float Renderer::SceneScaleFor(float scale, int width) {
+    if (width <= kMinSceneWidth) return 1.0f;
+    return std::clamp(std::max(scale, static_cast<float>(kMinSceneWidth) / static_cast<float>(width)), 0.0f,
+                      1.0f);
+}
+
+bool Renderer::BindSceneTarget(int width, int height, int& sceneWidth, int& sceneHeight) {
+    if (renderScale_ >= 1.0f || width <= 0 || height <= 0) return false;
+    sceneWidth = std::max(1, static_cast<int>(static_cast<float>(width) * renderScale_ + 0.5f));
+    sceneHeight = std::max(1, static_cast<int>(static_cast<float>(height) * renderScale_ + 0.5f));
+    if (!sceneTarget_ || sceneTarget_->Width() != sceneWidth || sceneTarget_->Height() != sceneHeight) {
+        GLint frame = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &frame);
+        auto target = RenderTarget::Make(sceneWidth, sceneHeight);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(frame));
+        if (!target) {
+            Log::Error(fmt::format("the scaled scene cannot be drawn offscreen ({}); drawing at full size",
+                                   target.error()));
+            renderScale_ = 1.0f;
+            sceneWidth = width;
+            sceneHeight = height;
+            return false;
+        }
+        sceneTarget_ = std::move(target.value());
+    }
+    sceneTarget_->Bind();
+    return true;
+}
+
+void Renderer::StretchScene(GLuintLike frame, int sceneWidth, int sceneHeight, int width, int height) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget_->FramebufferId());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame);
+    glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, frame);
+}
+
+void Renderer::WarmUp() {
+    for (const std::string& name : Material::ShaderNames()) (void)shaders_->Get(name);
+    for (const char* name : {"ui", "particle"}) (void)shaders_->Get(name);
 }
 
 void Renderer::DrawEmpty(int width, int height) {

@@ -23,6 +23,8 @@ class MaterialBinder;
 class ScenePass;
 class ParticlePass;
 class UiPass;
+class RenderTarget;
+using GLuintLike = unsigned int;  // keeps GL's headers out of this one
 
 class Renderer {
   public:
@@ -33,6 +35,16 @@ class Renderer {
 
     // One frame of `scene` into a width x height viewport of the bound framebuffer.
     void Draw(Scene& scene, int width, int height);
+    // The share of the frame's width and height the 3D scene is drawn at (then stretched over the
+    // frame); the UI is always drawn at the full size. 1 draws the scene straight into the frame.
+    float RenderScale() const { return renderScale_; }
+    void RenderScale(float scale);
+    // The scale a window `width` pixels wide draws at with the setting `scale`: never fewer than
+    // kMinSceneWidth columns (or the whole window, if it is narrower).
+    static float SceneScaleFor(float scale, int width);
+    static constexpr int kMinSceneWidth = 1280;
+    // Compiles every scene and UI shader now, so none compiles in the middle of play.
+    void WarmUp();
     // A frame with nothing to show (no scene loaded yet).
     void DrawEmpty(int width, int height);
     // Sends a texture's applied changes to the GPU now rather than at its next draw.
@@ -47,6 +59,9 @@ class Renderer {
 
   private:
     void CollectUnused();
+    // Where the 3D scene goes: the bound framebuffer, or the scaled one (made or resized as needed).
+    bool BindSceneTarget(int width, int height, int& sceneWidth, int& sceneHeight);
+    void StretchScene(GLuintLike frame, int sceneWidth, int sceneHeight, int width, int height);
 
     std::unique_ptr<ShaderCache> shaders_;
     std::unique_ptr<TextureCache> textures_;
@@ -57,6 +72,8 @@ class Renderer {
     std::unique_ptr<UiPass> uiPass_;
     RenderStats stats_;
     uint64_t frames_ = 0;
+    float renderScale_ = 1.0f;
+    std::unique_ptr<RenderTarget> sceneTarget_;
 };
 
 }  // namespace jw

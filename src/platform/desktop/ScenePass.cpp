@@ -1,6 +1,7 @@
 #include "platform/desktop/ScenePass.hpp"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/scene/Scene.hpp"
@@ -16,6 +17,22 @@ bool IsSeeThrough(const Material* m) {
 const Material& PlainMaterial() {
     static const Material plain("standard", "plain");
     return plain;
+}
+
+// The six planes of the view's frustum (GL clip space, so from the rows of the view-projection), each
+// normalised so a sphere's signed distance can be read off directly.
+std::array<Vec4, 6> FrustumPlanes(const Mat4& m) {
+    const auto row = [&m](int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+    std::array<Vec4, 6> planes{row(3) + row(0), row(3) - row(0), row(3) + row(1),
+                               row(3) - row(1), row(3) + row(2), row(3) - row(2)};
+    for (Vec4& p : planes) p /= glm::length(Vec3(p));
+    return planes;
+}
+
+bool OutsideView(const std::array<Vec4, 6>& planes, Vec3 centre, float radius) {
+    for (const Vec4& p : planes)
+        if (glm::dot(Vec3(p), centre) + p.w < -radius) return true;
+    return false;
 }
 
 void SetBlend(const Material* m) {
@@ -59,6 +76,7 @@ void ScenePass::Draw(Scene& scene, const SceneView& view, float time, RenderStat
 void ScenePass::Collect(Scene& scene, const SceneView& view) {
     solid_.clear();
     seeThrough_.clear();
+    const std::array<Vec4, 6> planes = FrustumPlanes(view.viewProjection);
     for (Component* c : scene.OrderedComponents()) {
         auto* r = dynamic_cast<MeshRenderer*>(c);
         if (r == nullptr || !r->IsRunning()) continue;
@@ -67,11 +85,19 @@ void ScenePass::Collect(Scene& scene, const SceneView& view) {
         const Material* material = r->DrawMaterial();
         if (material == nullptr) material = &PlainMaterial();
         const Mat4 model = r->GetTransform().LocalToWorld();
-        const Item item{&shaders_.Get(material->Shader()), material, mesh, model, view.Depth(Vec3(model[3]))};
-        (IsSeeThrough(material) ? seeThrough_ : solid_).push_back(item);
+        const Vec3 centre = Vec3(model * Vec4(mesh->centre, 1.0f));
+        const float scale =
+            std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+        if (OutsideView(planes, centre, mesh->radius * scale)) continue;
+        const bool seeThrough = IsSeeThrough(material);
+        // See-through surfaces are ordered by their origin, as they always were; solid ones by the
+        // middle of their bounds, so a wide ground counts as far and is drawn after what stands on it.
+        const float depth = view.Depth(seeThrough ? Vec3(model[3]) : centre);
+        const Item item{&shaders_.Get(material->Shader()), material, mesh, model, depth};
+        (seeThrough ? seeThrough_ : solid_).push_back(item);
     }
     std::stable_sort(solid_.begin(), solid_.end(),
-                     [](const Item& a, const Item& b) { return a.program->Id() < b.program->Id(); });
+                     [](const Item& a, const Item& b) { return a.depth < b.depth; });
     std::stable_sort(seeThrough_.begin(), seeThrough_.end(),
                      [](const Item& a, const Item& b) { return a.depth > b.depth; });
 }

@@ -96,7 +96,8 @@ TextureCache::Entry& TextureCache::Create(const TexturePtr& texture) {
     (void)texture->TakeUploads();
     if (stats_) {
         ++stats_->fullTextureUploads;
-        stats_->texelsUploaded += int64_t{w} * h;
+        if (!layout.greenOnly && !texture->Compact())
+            stats_->texelsUploaded += int64_t{w} * h;  // else counted as sent
     }
     return entries_.emplace(texture.get(), std::move(entry)).first->second;
 }
