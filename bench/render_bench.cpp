@@ -14,8 +14,9 @@
 #include <memory>
 #include <random>
 
+#include "BenchMain.hpp"
 #include "app/GameTypes.hpp"
-#include "platform/core/AssetPaths.hpp"
+#include "platform/base/AssetPaths.hpp"
 #include "platform/desktop/RenderTarget.hpp"
 #include "platform/desktop/Renderer.hpp"
 #include "platform/desktop/Window.hpp"
@@ -36,13 +37,7 @@ constexpr int kHeight = 720;
 constexpr int kStampsPerTick = 10;
 constexpr int kStampSide = 128;
 
-// The GL context and the frame everything is drawn into, for the whole run.
-struct Gpu {
-    std::unique_ptr<Window> window;
-    std::unique_ptr<RenderTarget> target;
-    std::unique_ptr<Renderer> renderer;
-};
-Gpu* gpu = nullptr;
+bench::Gpu* gpu = nullptr;
 
 // A camera looking at a dirty quad that fills most of the frame.
 const char* kStampScene = R"({"objects": [
@@ -244,35 +239,5 @@ BENCHMARK(BM_DemoSceneFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinT
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RegisterAllTypes();
-    static MemoryPreferencesStore store;
-    PreferencesStore::SetCurrent(&store);
-    Screen::Set(kWidth, kHeight);
-    Window::Options options;
-    options.title = "Jetwash render bench";
-    options.width = kWidth;
-    options.height = kHeight;
-    options.hidden = true;
-    options.vsync = false;
-    Gpu setup;
-    if (auto window = Window::Open(options)) {
-        setup.window = std::move(window.value());
-        auto target = RenderTarget::Make(kWidth, kHeight);
-        if (target) {
-            setup.target = std::move(target.value());
-            setup.renderer = std::make_unique<Renderer>();
-            gpu = &setup;
-        } else {
-            std::cerr << "render_bench: " << target.error() << "\n";
-        }
-    } else {
-        std::cerr << "render_bench: " << window.error() << "\n";
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Engine::Main().Reset();
-    gpu = nullptr;
-    PreferencesStore::SetCurrent(nullptr);
-    return 0;
+    return jw::bench::Main(argc, argv, "render_bench", &gpu);
 }

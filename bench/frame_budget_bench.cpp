@@ -1,0 +1,184 @@
+// A phone's frame budget, on whatever OpenGL this machine has (under Xvfb: Mesa's software one), at
+// 1280 x 720:
+// - pixels shaded per screen pixel (fragment shader invocations from the GL pipeline statistics query,
+//   over the frame's pixel count) in the sandbox yard and in a synthetic yard of fifty dirty objects
+//   with 1024 x 1024 masks on a wide ground;
+// - the first frame after a scene's load against the median of the frames that follow it (the hitch
+//   at level start: mask set-up, first uploads, shader compiles).
+// Each figure is printed as a counter; the same program built from the tree before a change gives the
+// "before" figures.
+//
+// Run it under a display: xvfb-run -a -s "-screen 0 1920x1080x24" build/<dir>/bench/frame_budget_bench
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BenchMain.hpp"
+#include "app/GameTypes.hpp"
+#include "core/ObjectDirt.hpp"
+#include "platform/base/AssetPaths.hpp"
+#include "platform/desktop/GlObject.hpp"
+#include "platform/desktop/RenderTarget.hpp"
+#include "platform/desktop/Renderer.hpp"
+#include "platform/desktop/Window.hpp"
+#include "platform/prefs/MemoryPreferencesStore.hpp"
+#include "platform/scene/Engine.hpp"
+#include "platform/scene/SceneFile.hpp"
+#include "platform/ui/Screen.hpp"
+
+namespace {
+
+using namespace jw;
+using Seconds = std::chrono::duration<double>;
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+constexpr double kFrame = 1.0 / 60.0;
+
+bench::Gpu* gpu = nullptr;
+
+// Fifty dirty spheres in rows in front of the camera, on the sandbox's ground, with a wall behind them:
+// most of the screen is covered more than once.
+std::string DirtyYard() {
+    std::string objects = R"(
+  {"name": "Camera", "position": [0, 1.7, -6], "euler": [8, 0, 0],
+   "components": [{"type": "Camera", "fieldOfView": 60}]},
+  {"name": "Sun", "components": [{"type": "Light"}]},
+  {"name": "Ground", "components": [
+    {"type": "MeshRenderer", "mesh": "meshes/ground.glb", "material": "materials/sandbox_ground.json"}]},
+  {"name": "Wall", "position": [0, 0, 14], "components": [
+    {"type": "MeshRenderer", "mesh": "meshes/wall.glb", "material": "materials/sandbox_wall.json"}]})";
+    for (int i = 0; i < 50; ++i) {
+        const float x = static_cast<float>(i % 10 - 5) * 1.6f + 0.8f;
+        const float z = static_cast<float>(i / 10) * 2.5f;
+        objects += fmt::format(R"(,
+  {{"name": "Dirty {}", "position": [{}, 1, {}], "components": [
+    {{"type": "MeshRenderer", "mesh": "meshes/uv_sphere.glb", "material": "materials/demo_dirty_car.json"}},
+    {{"type": "ObjectDirt", "dirtMaskTextureBase": "textures/mask_full.png",
+     "remainingDirtGlowColor": [1, 0.8, 0.2, 1], "remainingDirtGlowAmountTimeSpeed": 2}}]}})",
+                               i, x, z);
+    }
+    return "{\"objects\": [" + objects + "]}";
+}
+
+// The 1024 x 1024 base mask the yard's objects share (dirty all over), as a loaded asset would be.
+TexturePtr BigMask() {
+    static TexturePtr mask = [] {
+        auto t = std::make_shared<Texture>(1024, 1024, "bench mask 1024");
+        std::vector<uint8_t>& bytes = t->MutableBytes();
+        for (size_t i = 0; i < bytes.size(); i += 4) bytes[i + 1] = bytes[i + 3] = 255;
+        return t;
+    }();
+    return mask;
+}
+
+Status LoadYard() {
+    Engine::Main().Reset();
+    auto scene = SceneFile::Parse(DirtyYard(), "frame_budget_bench.json", "Yard", -1);
+    if (!scene) return Error{scene.error()};
+    Engine::Main().Install(std::move(scene.value()));
+    for (int i = 0; i < 50; ++i)
+        Engine::Main()
+            .CurrentScene()
+            ->Find(fmt::format("Dirty {}", i))
+            ->Get<ObjectDirt>()
+            ->dirtMaskTextureBase = BigMask();
+    return {};
+}
+
+Status Load(const std::string& which) {
+    if (which == "yard") return LoadYard();
+    Engine::Main().Reset();
+    if (Status s = Engine::Main().Builds().Read(AssetPaths::ScenesDir() / "build_list.json"); !s) return s;
+    return Engine::Main().LoadNow(which);
+}
+
+void Draw() {
+    gpu->target->Bind();
+    gpu->renderer->Draw(*Engine::Main().CurrentScene(), kWidth, kHeight);
+    gpu->renderer->Finish();
+}
+
+bool NeedsGpu(benchmark::State& state) {
+    if (gpu != nullptr) return true;
+    state.SkipWithError("no window could be opened; run under a display (xvfb-run -a)");
+    return false;
+}
+
+// Fragment shader invocations of one drawn frame, over the frame's pixels.
+double ShadedPerPixel() {
+    GLuint query = 0;
+    glGenQueries(1, &query);
+    glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, query);
+    Draw();
+    glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+    GLuint64 invocations = 0;
+    glGetQueryObjectui64v(query, GL_QUERY_RESULT, &invocations);
+    glDeleteQueries(1, &query);
+    return static_cast<double>(invocations) / (double{kWidth} * kHeight);
+}
+
+void BM_ShadedPerPixel(benchmark::State& state, const std::string& scene) {
+    if (!NeedsGpu(state)) return;
+    if (!epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query"))
+        return state.SkipWithError("this OpenGL has no pipeline statistics query");
+    if (Status s = Load(scene); !s) return state.SkipWithError(s.error().c_str());
+    for (int i = 0; i < 10; ++i) {
+        Engine::Main().Frame(kFrame);
+        Draw();
+    }
+    double shaded = 0;
+    for (auto _ : state) {
+        Engine::Main().Frame(kFrame);
+        shaded = ShadedPerPixel();
+    }
+    state.counters["shaded_per_pixel"] = shaded;
+    Engine::Main().Reset();
+}
+BENCHMARK_CAPTURE(BM_ShadedPerPixel, sandbox, std::string("sandbox"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ShadedPerPixel, yard50, std::string("yard"))->Unit(benchmark::kMillisecond);
+
+// The load, then the first frame (set-up of every component and the draw that uploads what it needs)
+// timed apart from the thirty frames after it.
+void BM_FirstFrameAgainstMedian(benchmark::State& state, const std::string& scene) {
+    if (!NeedsGpu(state)) return;
+    double first = 0, median = 0;
+    for (auto _ : state) {
+        if (Status s = Load(scene); !s) return state.SkipWithError(s.error().c_str());
+        auto start = std::chrono::steady_clock::now();
+        Engine::Main().Frame(kFrame);
+        Draw();
+        first = Seconds(std::chrono::steady_clock::now() - start).count();
+        std::vector<double> frames;
+        for (int i = 0; i < 30; ++i) {
+            start = std::chrono::steady_clock::now();
+            Engine::Main().Frame(kFrame);
+            Draw();
+            frames.push_back(Seconds(std::chrono::steady_clock::now() - start).count());
+        }
+        std::nth_element(frames.begin(), frames.begin() + 15, frames.end());
+        median = frames[15];
+    }
+    state.counters["first_ms"] = first * 1e3;
+    state.counters["median_ms"] = median * 1e3;
+    state.counters["first_over_median"] = first / median;
+    Engine::Main().Reset();
+}
+BENCHMARK_CAPTURE(BM_FirstFrameAgainstMedian, sandbox, std::string("sandbox"))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_FirstFrameAgainstMedian, yard50, std::string("yard"))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return jw::bench::Main(argc, argv, "frame_budget_bench", &gpu);
+}
