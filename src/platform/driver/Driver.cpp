@@ -2,9 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "platform/driver/LineReader.hpp"
 #include "platform/scene/Component.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/scene/JsonValue.hpp"
@@ -12,13 +15,38 @@
 
 namespace jw {
 
+std::atomic<bool> Driver::stop_{false};
+
 namespace {
-constexpr size_t kMaxLine = 1u << 20;
 
 std::string ErrorLine(std::string_view message) {
     return nlohmann::json{{"ok", false}, {"error", message}}.dump(-1, ' ', false,
                                                                   nlohmann::json::error_handler_t::replace);
 }
+// The deepest nesting of arrays and objects in a line, counted outside strings, before any parsing
+// (the parser and the value conversion both recurse per level).
+int NestingDepth(std::string_view line) {
+    int depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (const char ch : line) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (ch == '\\')
+                escaped = true;
+            else if (ch == '"')
+                inString = false;
+        } else if (ch == '"') {
+            inString = true;
+        } else if (ch == '[' || ch == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (ch == ']' || ch == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 }  // namespace
 
 Driver::Driver() = default;
@@ -34,6 +62,8 @@ void Driver::Add(std::string name, std::string usage, Handler handler) {
 
 std::string Driver::Handle(std::string_view line) {
     if (line.size() > kMaxLine) return ErrorLine("the command line is longer than 1 MiB");
+    if (NestingDepth(line) > kMaxDepth)
+        return ErrorLine(fmt::format("the command nests deeper than {} levels", kMaxDepth));
     nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
     if (j.is_discarded()) return ErrorLine("malformed JSON");
     if (!j.is_object()) return ErrorLine("a command is a JSON object");
@@ -55,10 +85,26 @@ std::string Driver::Handle(std::string_view line) {
 }
 
 int Driver::Run(std::istream& in, std::ostream& out) {
+    LineReader reader(in, kMaxLine);
+    return RunLines(reader, out);
+}
+
+int Driver::Run(int fd, std::ostream& out) {
+    LineReader reader(fd, kMaxLine, &stop_);
+    return RunLines(reader, out);
+}
+
+int Driver::RunLines(LineReader& reader, std::ostream& out) {
     std::string line;
-    while (!quit_ && std::getline(in, line)) {
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        out << Handle(line) << '\n';
+    while (!quit_ && !StopRequested()) {
+        const LineReader::Outcome got = reader.Next(line);
+        if (got == LineReader::Outcome::End) break;
+        if (got == LineReader::Outcome::TooLong) {
+            out << ErrorLine("the command line is longer than 1 MiB") << '\n';
+        } else {
+            if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+            out << Handle(line) << '\n';
+        }
         out.flush();
     }
     return 0;
@@ -134,11 +180,14 @@ Result<DriverTarget> Driver::ResolveTarget(const Value& t) {
         if (ref.GetKind() != Value::Kind::Array || !index->IsNumber())
             return Error{
                 fmt::format("field '{}' is not an array that \"index\" can pick from", field->AsString())};
-        const auto i = static_cast<int64_t>(index->AsNumber());
-        if (i < 0 || i >= static_cast<int64_t>(ref.AsArray().size()))
-            return Error{fmt::format("index {} is outside '{}' ({} entries)", i, field->AsString(),
-                                     ref.AsArray().size())};
-        ref = ref.AsArray()[static_cast<size_t>(i)];
+        const double d = index->AsNumber();
+        const size_t size = ref.AsArray().size();
+        if (!(d >= 0) || d != std::floor(d) || d >= static_cast<double>(size))
+            return Error{fmt::format("index {} is outside '{}' ({} entries)", d, field->AsString(), size)};
+        // NOTE: copy the element out before assigning: assigning a part of `ref` to `ref` itself
+        // frees the array while the copy still reads from it.
+        Value picked = ref.AsArray()[static_cast<size_t>(d)];
+        ref = std::move(picked);
     }
     if (ref.GetKind() == Value::Kind::Object && ref.AsObject()) return DriverTarget{ref.AsObject(), nullptr};
     if (ref.GetKind() == Value::Kind::Component && ref.AsComponent())

@@ -5,6 +5,7 @@
 // scene files use.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -41,12 +42,25 @@ class Driver {
     void Add(std::string name, std::string usage, Handler handler);
     const std::vector<Command>& Commands() const { return commands_; }
 
+    // The longest command line, and the deepest nesting of arrays and objects in one (as in scene
+    // files); past either the line gets an error answer.
+    static constexpr size_t kMaxLine = 1u << 20;
+    static constexpr int kMaxDepth = 128;
+
     // One line in, one line out (without the newline).
     std::string Handle(std::string_view line);
-    // Reads commands until end of input or "quit"; returns the process exit code.
+    // Reads commands until end of input, "quit" or a stop request; returns the process exit code.
     int Run(std::istream& in, std::ostream& out);
+    // The same from a file descriptor (standard input), waiting in slices so a stop request is seen.
+    int Run(int fd, std::ostream& out);
     bool QuitRequested() const { return quit_; }
     void RequestQuit() { quit_ = true; }
+
+    // Asks every driver run to end after its current command (and long steps to stop early). Safe to
+    // call from a signal handler.
+    static void RequestStop() { stop_ = true; }
+    static bool StopRequested() { return stop_.load(); }
+    static void ClearStop() { stop_ = false; }
 
     // Resolves a "target" value (see the command list) in the current scene.
     static Result<DriverTarget> ResolveTarget(const Value& target);
@@ -56,8 +70,11 @@ class Driver {
     static Result<std::string> String(const Value& command, std::string_view field);
 
   private:
+    int RunLines(class LineReader& reader, std::ostream& out);
+
     std::vector<Command> commands_;
     bool quit_ = false;
+    static std::atomic<bool> stop_;
 };
 
 // The engine's commands (load, step, find, get, set, call, static, object, prefs, time, scene, log,

@@ -41,6 +41,9 @@ Result<Value> Load(const Value& cmd) {
     auto scene = Driver::Require(cmd, "scene");
     if (!scene) return Error{scene.error()};
     const Value& s = *scene.value();
+    // A number past int would wrap onto a real build index.
+    if (s.GetKind() == Value::Kind::Int && (s.AsInt() < 0 || s.AsInt() > INT32_MAX))
+        return Error{fmt::format("no scene has build index {}", s.AsInt())};
     Status st = s.GetKind() == Value::Kind::Int ? Engine::Main().LoadNow(static_cast<int>(s.AsInt()))
                 : s.GetKind() == Value::Kind::String
                     ? Engine::Main().LoadNow(s.AsString())
@@ -62,14 +65,17 @@ Result<Value> Step(const Value& cmd) {
         auto f = Driver::Number(cmd, "frames");
         if (!f || f.value() < 0 || f.value() != std::floor(f.value()))
             return Error{"\"frames\" must be a whole number"};
+        if (f.value() > 1e7) return Error{"at most 10 000 000 frames per step"};
         frames = static_cast<int64_t>(f.value());
     } else if (cmd.Find("seconds")) {
         auto s = Driver::Number(cmd, "seconds");
-        if (!s || s.value() < 0) return Error{"\"seconds\" must be a non-negative number"};
+        if (!s || !(s.value() >= 0)) return Error{"\"seconds\" must be a non-negative number"};
+        if (s.value() / dt > 1e7) return Error{"at most 10 000 000 frames per step"};
         frames = std::llround(s.value() / dt);
     }
     if (frames > 10'000'000) return Error{"at most 10 000 000 frames per step"};
-    for (int64_t i = 0; i < frames && !Engine::Main().QuitRequested(); ++i) Engine::Main().Frame(dt);
+    for (int64_t i = 0; i < frames && !Engine::Main().QuitRequested() && !Driver::StopRequested(); ++i)
+        Engine::Main().Frame(dt);
     Value info = TimeInfo();
     Map m = info.AsMap();
     std::erase_if(m, [](const auto& kv) { return kv.first == "deltaTime"; });
@@ -225,7 +231,9 @@ void AddEngineCommands(Driver& d) {
               uint64_t since = 0;
               if (cmd.Find("since")) {
                   auto n = Driver::Number(cmd, "since");
-                  if (!n || n.value() < 0) return Error{"\"since\" must be a non-negative number"};
+                  // Past 2^63 a line number cannot exist; the cast would not be defined there.
+                  if (!n || !(n.value() >= 0) || n.value() >= 9.2e18)
+                      return Error{"\"since\" must be a non-negative number below 2^63"};
                   since = static_cast<uint64_t>(n.value());
               }
               Value::Array lines;

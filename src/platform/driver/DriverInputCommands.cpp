@@ -74,10 +74,11 @@ Result<Value> Tap(const Value& cmd) {
     EventSystem* events = EventSystem::Current();
     if (events == nullptr) return Error{"there is no event system"};
     const Vec2 centre = rect->ScreenRect().Center();
+    // The press may run operations that destroy what it hit: keep its path, not the pointer.
     SceneObject* took = events->PointerDown(kTapPointer, centre);
+    const Value hit = took ? Value(took->Path()) : Value();
     events->PointerUp(kTapPointer, centre);
-    return Map{{"hit", took ? Value(took->Path()) : Value()},
-               {"at", Value::Array{Value(centre.x), Value(centre.y)}}};
+    return Map{{"hit", hit}, {"at", Value::Array{Value(centre.x), Value(centre.y)}}};
 }
 
 // The pointer is the mouse, which acts as finger 0 as in the window.
