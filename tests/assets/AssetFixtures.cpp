@@ -134,8 +134,10 @@ nlohmann::json AppendView(std::vector<uint8_t>& bin, nlohmann::json& views, cons
 
 }  // namespace
 
-std::vector<uint8_t> BuildGlb(const GlbContent& content) {
-    std::vector<uint8_t> bin;
+namespace {
+
+// The glTF JSON of `content` and, in `bin`, its binary buffer.
+nlohmann::json GltfJson(const GlbContent& content, std::vector<uint8_t>& bin) {
     nlohmann::json views = nlohmann::json::array(), accessors = nlohmann::json::array();
     nlohmann::json attributes = nlohmann::json::object();
     const auto accessor = [&](auto& values, const char* type, int components, int componentType, int count) {
@@ -159,16 +161,32 @@ std::vector<uint8_t> BuildGlb(const GlbContent& content) {
                            {"bufferViews", views},
                            {"accessors", accessors}};
     if (content.mesh) gltf["meshes"] = {{{"primitives", {primitive}}}};
-    std::string json = gltf.dump();
+    if (!content.bufferUri.empty()) gltf["buffers"][0]["uri"] = content.bufferUri;
+    return gltf;
+}
+
+}  // namespace
+
+std::vector<uint8_t> BuildGlbBuffer(const GlbContent& content) {
+    std::vector<uint8_t> bin;
+    GltfJson(content, bin);
+    return bin;
+}
+
+std::vector<uint8_t> BuildGlb(const GlbContent& content) {
+    std::vector<uint8_t> bin;
+    std::string json = GltfJson(content, bin).dump();
     while (json.size() % 4) json += ' ';
 
     std::vector<uint8_t> glb;
     PutText(glb, "glTF");
     PutLittle32(glb, 2);
-    PutLittle32(glb, static_cast<uint32_t>(12 + 8 + json.size() + 8 + bin.size()));
+    const bool external = !content.bufferUri.empty();
+    PutLittle32(glb, static_cast<uint32_t>(12 + 8 + json.size() + (external ? 0 : 8 + bin.size())));
     PutLittle32(glb, static_cast<uint32_t>(json.size()));
     PutText(glb, "JSON");
     PutText(glb, json);
+    if (external) return glb;
     PutLittle32(glb, static_cast<uint32_t>(bin.size()));
     PutText(glb, std::string("BIN\0", 4));
     glb.insert(glb.end(), bin.begin(), bin.end());

@@ -44,8 +44,11 @@ struct GlbContent {
     // Counts written into the accessors; -1 writes the true count.
     int positionCount = -1;
     int normalCount = -1;
+    // When set, the buffer is this external file (write it with BuildGlbBuffer) instead of the BIN chunk.
+    std::string bufferUri;
 };
 std::vector<uint8_t> BuildGlb(const GlbContent& content);
+std::vector<uint8_t> BuildGlbBuffer(const GlbContent& content);
 
 // A RIFF/WAVE file; fields allow the faults the reader must catch.
 struct WavContent {

@@ -2,7 +2,9 @@
 // which must name the file and the reason.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <fstream>
 #include <functional>
 
 #include "AssetFixtures.hpp"
@@ -73,6 +75,79 @@ TEST_F(ReaderTest, BadPngsAreRefusedWithFileAndReason) {
         ASSERT_FALSE(image.ok()) << c.label;
         EXPECT_THAT(image.error(), HasSubstr(path.string())) << c.label;
         EXPECT_THAT(image.error(), HasSubstr(c.reason)) << c.label;
+    }
+}
+
+// An empty chunk of `type` (12 bytes, its CRC left zero) spliced in after the image header.
+std::vector<uint8_t> WithEmptyChunkAfterHeader(std::vector<uint8_t> png, const std::string& type,
+                                               bool cutAfter) {
+    const auto at = png.begin() + 33;
+    std::vector<uint8_t> chunk(12, 0);
+    std::copy(type.begin(), type.end(), chunk.begin() + 4);
+    png.insert(at, chunk.begin(), chunk.end());
+    if (cutAfter) png.resize(45);
+    return png;
+}
+
+TEST_F(ReaderTest, HostilePngChunksAreRefusedOrHarmless) {
+    // The 45-byte file: a signature, a header, and a second, empty header where its size would be.
+    const fs::path twoHeaders = Write("two.png", WithEmptyChunkAfterHeader(SmallPng(), "IHDR", true));
+    ASSERT_EQ(fs::file_size(twoHeaders), 45u);
+    EXPECT_THAT(ReadPng(twoHeaders).error(), HasSubstr("a second image header at byte 33"));
+    const fs::path longer = Write("two-whole.png", WithEmptyChunkAfterHeader(SmallPng(), "IHDR", false));
+    EXPECT_THAT(ReadPng(longer).error(), HasSubstr("a second image header"));
+    // An empty image data chunk before the real one is valid and decodes to the same picture.
+    const Result<ImageData> empty =
+        ReadPng(Write("empty-idat.png", WithEmptyChunkAfterHeader(SmallPng(), "IDAT", false)));
+    ASSERT_TRUE(empty.ok()) << empty.error();
+    EXPECT_EQ(empty->rgba, ReadPng(Write("plain.png", SmallPng()))->rgba);
+}
+
+TEST_F(ReaderTest, PipesAndDevicesAreNotRead) {
+    const fs::path pipe = dir_ / "pipe.png";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_THAT(ReadPng(pipe).error(), HasSubstr("is not a regular file"));
+    EXPECT_THAT(ReadWav("/dev/zero").error(), HasSubstr("is not a regular file"));
+}
+
+TEST_F(ReaderTest, GlbBuffersComeOnlyFromPlainFilesInTheMeshFolder) {
+    fs::create_directories(dir_ / "meshes" / "parts");
+    const GlbContent plain;
+    const std::vector<uint8_t> bin = BuildGlbBuffer(plain);
+    for (const fs::path& where : {dir_ / "meshes" / "parts" / "tri.bin", dir_ / "outside.bin"}) {
+        std::ofstream out(where, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bin.data()), static_cast<std::streamsize>(bin.size()));
+    }
+    ASSERT_EQ(mkfifo((dir_ / "meshes" / "pipe.bin").c_str(), 0600), 0);
+    fs::create_symlink(dir_ / "outside.bin", dir_ / "meshes" / "link.bin");
+    struct Case {
+        std::string uri;
+        std::string reason;  // "" when the mesh loads
+    };
+    const std::vector<Case> cases = {
+        {"parts/tri.bin", ""},
+        {"../outside.bin", "outside the mesh file's folder"},
+        {"../../../../../../../../etc/passwd", "outside the mesh file's folder"},
+        {"/etc/passwd", "meshes/etc/passwd: file not found"},  // a URI is always inside the folder
+        {"link.bin", "outside the mesh file's folder"},
+        {"pipe.bin", "is not a regular file"},
+        {"parts", "is a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.uri);
+        GlbContent content;
+        content.bufferUri = c.uri;
+        const fs::path path = Write("meshes/mesh.glb", BuildGlb(content));
+        const Result<MeshData> mesh = ReadGlb(path);
+        if (c.reason.empty()) {
+            ASSERT_TRUE(mesh.ok()) << mesh.error();
+            EXPECT_EQ(mesh->indices.size(), 3u);
+        } else {
+            ASSERT_FALSE(mesh.ok());
+            EXPECT_THAT(mesh.error(), HasSubstr(path.string()));
+            EXPECT_THAT(mesh.error(), HasSubstr(c.reason));
+            EXPECT_THAT(mesh.error(), ::testing::Not(HasSubstr("size mismatch")));
+        }
     }
 }
 

@@ -109,6 +109,12 @@ TEST(MaterialFiles, BadFilesAreRefusedWithFilePathAndReason) {
         {R"({"shader": "tint", "textures": {"_MainTex": "../outside.png"}})",
          "materials/bad.json: /textures/_MainTex: asset '../outside.png' leaves the asset folder"},
         {R"([1, 2])", "materials/bad.json: /: expected an object"},
+        {R"({"shader": "standard", "floats": {"_Glossiness": 1e999}})",
+         "materials/bad.json: /: malformed JSON"},
+        {R"({"shader": "standard", "floats": {"_Glossiness": 1e39}})",
+         "materials/bad.json: /floats/_Glossiness: 1e+39 is too large for a float"},
+        {R"({"shader": "tint", "colors": {"_Color": [1, 0, -1e300]}})",
+         "materials/bad.json: /colors/_Color/2: -1e+300 is too large for a float"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -33,6 +33,10 @@ Status CheckChunks(const std::vector<uint8_t>& bytes, const std::string& name) {
         if (at == sizeof(kSignature) && (type != "IHDR" || length != 13)) {
             return Error{fmt::format("{}: corrupt PNG: it does not start with an image header", name)};
         }
+        // A PNG has one header; a second one (of any length) is refused before its fields are read.
+        if (type == "IHDR" && at != sizeof(kSignature)) {
+            return Error{fmt::format("{}: corrupt PNG: a second image header at byte {}", name, at)};
+        }
         if (type == "IHDR") {
             const uint32_t width = detail::BigEndian32(&bytes[at + 8]);
             const uint32_t height = detail::BigEndian32(&bytes[at + 12]);
@@ -42,6 +46,23 @@ Status CheckChunks(const std::vector<uint8_t>& bytes, const std::string& name) {
             }
         }
         if (type == "IEND") return Status::Ok();
+        at += 12 + size_t(length);
+    }
+}
+
+// An empty IDAT chunk is valid, but stb copies it into a buffer it has not allocated yet (a null
+// pointer); dropping such chunks changes nothing in the picture. Runs after CheckChunks.
+void DropEmptyImageData(std::vector<uint8_t>& bytes) {
+    size_t at = sizeof(kSignature);
+    while (at + 12 <= bytes.size()) {
+        const uint32_t length = detail::BigEndian32(&bytes[at]);
+        const bool emptyData = length == 0 && std::memcmp(&bytes[at + 4], "IDAT", 4) == 0;
+        if (emptyData) {
+            bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                        bytes.begin() + static_cast<std::ptrdiff_t>(at + 12));
+            continue;
+        }
+        if (std::memcmp(&bytes[at + 4], "IEND", 4) == 0) return;
         at += 12 + size_t(length);
     }
 }
@@ -57,6 +78,7 @@ Result<ImageData> ReadPng(const std::filesystem::path& path) {
         return Error{fmt::format("{}: not a PNG file (it does not start with the PNG signature)", name)};
     }
     if (Status chunks = CheckChunks(*bytes, name); !chunks) return Error{chunks.error()};
+    DropEmptyImageData(*bytes);
 
     int width = 0, height = 0, channels = 0;
     const std::unique_ptr<stbi_uc, void (*)(void*)> pixels(

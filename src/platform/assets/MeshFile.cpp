@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -223,6 +224,40 @@ Result<MeshData> Extract(const tinygltf::Model& model) {
     return mesh;
 }
 
+// External buffers are read only from inside the mesh file's own folder, and only plain files:
+// a URI like "../../x" or "/x", a link out of the folder, a pipe or a device is refused by name.
+bool AnyFileExists(const std::string&, void*) {
+    return true;  // so that every URI reaches ReadBuffer and its error names the reason
+}
+
+std::string KeepPath(const std::string& path, void*) {
+    return path;  // never expanded: a URI is a file name, not something for a shell
+}
+
+bool ReadBuffer(std::vector<unsigned char>* out, std::string* error, const std::string& file, void* root) {
+    const auto& folder = *static_cast<const std::filesystem::path*>(root);
+    std::error_code ec;
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(file, ec);
+    const auto [rootEnd, fileEnd] =
+        std::mismatch(folder.begin(), folder.end(), resolved.begin(), resolved.end());
+    if (ec || rootEnd != folder.end()) {
+        *error = "the buffer lies outside the mesh file's folder";
+        return false;
+    }
+    Result<std::vector<uint8_t>> bytes = detail::ReadFileBytes(resolved);
+    if (!bytes) {
+        *error = bytes.error();
+        return false;
+    }
+    *out = std::move(bytes).value();
+    return true;
+}
+
+bool RefuseWrite(std::string* error, const std::string&, const std::vector<unsigned char>&, void*) {
+    *error = "meshes are never written";
+    return false;
+}
+
 }  // namespace
 
 Result<MeshData> ReadGlb(const std::filesystem::path& path) {
@@ -234,6 +269,10 @@ Result<MeshData> ReadGlb(const std::filesystem::path& path) {
     }
     tinygltf::TinyGLTF loader;
     loader.SetImageLoader(IgnoreImage, nullptr);
+    std::error_code ec;
+    std::filesystem::path folder = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec);
+    folder = folder.parent_path();
+    loader.SetFsCallbacks({AnyFileExists, KeepPath, ReadBuffer, RefuseWrite, &folder});
     tinygltf::Model model;
     std::string error, warning;
     bool loaded = false;

@@ -2,10 +2,9 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "platform/base/FileRead.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/scene/JsonValue.hpp"
 
@@ -17,11 +16,10 @@ Settings& Settings::Main() {
 }
 
 Status Settings::ReadFile(const std::filesystem::path& file, bool isOverride) {
-    std::ifstream in(file);
-    if (!in) return Error{fmt::format("{}: cannot be read", file.string())};
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
+    // A named pipe or a link to a device in the player's folder must not hang or flood the start.
+    auto text = ReadFileText(file, kMaxFileBytes);
+    if (!text) return Error{text.error()};
+    nlohmann::json j = nlohmann::json::parse(text.value(), nullptr, false);
     if (j.is_discarded() || !j.is_object())
         return Error{fmt::format("{}: expected a JSON object of settings", file.string())};
     std::map<std::string, Value, std::less<>> read;

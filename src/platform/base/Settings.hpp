@@ -5,6 +5,7 @@
 // file and key and ignored: the defaults stay.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -28,6 +29,9 @@ class Settings {
     bool GetBool(std::string_view key) const;
     double GetNumber(std::string_view key) const;
     bool Has(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+    // Settings files are a few hundred bytes; anything past this is not one.
+    static constexpr std::uintmax_t kMaxFileBytes = 1u << 20;
 
   private:
     Status ReadFile(const std::filesystem::path& file, bool isOverride);

@@ -4,12 +4,12 @@
 #include <fmt/ranges.h>
 
 #include <cmath>
-#include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/assets/AssetLibrary.hpp"
 #include "platform/base/AssetPaths.hpp"
+#include "platform/base/FileRead.hpp"
 
 namespace jw {
 
@@ -72,18 +72,25 @@ class MaterialReader {
         if (!v.is_array() || v.size() < min || v.size() > max)
             return Fail(pointer, min == max ? fmt::format("expected an array of {} numbers", min)
                                             : fmt::format("expected an array of {} or {} numbers", min, max));
-        for (size_t i = 0; i < v.size(); ++i) {
-            if (!v[i].is_number() || !std::isfinite(v[i].get<double>()))
-                return Fail(fmt::format("{}/{}", pointer, i), "expected a finite number");
-            out[i] = v[i].get<float>();
-        }
+        for (size_t i = 0; i < v.size(); ++i)
+            if (Status s = ReadOne(fmt::format("{}/{}", pointer, i), v[i], out[i]); !s) return s;
+        return {};
+    }
+
+    // A number that a float can hold: finite, and no larger than the largest float.
+    static Status ReadOne(const std::string& pointer, const json& v, float& out) {
+        if (!v.is_number() || !std::isfinite(v.get<double>()))
+            return Fail(pointer, "expected a finite number");
+        if (std::fabs(v.get<double>()) > std::numeric_limits<float>::max())
+            return Fail(pointer, fmt::format("{} is too large for a float", v.get<double>()));
+        out = v.get<float>();
         return {};
     }
 
     Status ReadFloat(const std::string& pointer, const std::string& name, const json& v) {
-        if (!v.is_number() || !std::isfinite(v.get<double>()))
-            return Fail(pointer, "expected a finite number");
-        material_.SetFloat(name, v.get<float>());
+        float f = 0;
+        if (Status s = ReadOne(pointer, v, f); !s) return s;
+        material_.SetFloat(name, f);
         return {};
     }
 
@@ -123,7 +130,7 @@ Result<MaterialPtr> MaterialFile::Parse(std::string_view text, std::string_view 
     json doc;
     try {
         doc = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a syntax error, or a number out of range (1e999)
         std::string what = e.what();
         if (auto pos = what.find("] "); pos != std::string::npos) what.erase(0, pos + 2);
         return Error{fmt::format("{}: /: malformed JSON: {}", assetName, what)};
@@ -137,16 +144,9 @@ Result<MaterialPtr> MaterialFile::Parse(std::string_view text, std::string_view 
 Result<MaterialPtr> MaterialFile::Load(std::string_view assetName) {
     auto path = AssetPaths::Resolve(assetName);
     if (!path) return Error{path.error()};
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path.value(), ec);
-    if (ec) return Error{fmt::format("{}: /: cannot be read: {}", assetName, ec.message())};
-    if (size > kMaxFileBytes)
-        return Error{fmt::format("{}: /: the file is larger than {} bytes", assetName, kMaxFileBytes)};
-    std::ifstream in(path.value(), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in) return Error{fmt::format("{}: /: cannot be read", assetName)};
-    return Parse(text.str(), assetName);
+    auto text = ReadFileText(path.value(), kMaxFileBytes);
+    if (!text) return Error{fmt::format("{}: /: {}", assetName, text.error())};
+    return Parse(text.value(), assetName);
 }
 
 }  // namespace jw
