@@ -76,6 +76,32 @@ TEST_F(ParticleSystemTest, NeverHoldsMoreThanMaxParticles) {
     EXPECT_EQ(ps.Particles().size(), 25u);
 }
 
+TEST_F(ParticleSystemTest, HostileCountsAreRefusedAtLoadByName) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"("emissionRate": 1e30, "lifetime": 0)", "emissionRate"},
+        {R"("maxParticles": 2147483647)", "maxParticles"},
+        {R"("maxParticles": -1)", "maxParticles"},
+    };
+    for (const auto& [fields, field] : cases) {
+        SCOPED_TRACE(fields);
+        const std::string error = LoadError(fmt::format(
+            R"({{"objects": [{{"name": "Spray", "components": [{{"type": "ParticleSystem", {}}}]}}]}})",
+            fields));
+        EXPECT_NE(error.find(field), std::string::npos) << error;
+        EXPECT_NE(error.find("outside the allowed"), std::string::npos) << error;
+    }
+}
+
+TEST_F(ParticleSystemTest, TheLargestAllowedSettingsStayBounded) {
+    // Each frame is due about 16 000 particles; none can live (lifetime 0), then all of them fit.
+    ParticleSystem& none = Load(R"("emissionRate": 1000000, "lifetime": 0, "maxParticles": 100000)");
+    StepSeconds(0.5);
+    EXPECT_TRUE(none.Particles().empty());
+    ParticleSystem& full = Load(R"("emissionRate": 1000000, "lifetime": 100, "maxParticles": 100000)");
+    StepSeconds(0.5);
+    EXPECT_EQ(full.Particles().size(), 100000u);
+}
+
 TEST_F(ParticleSystemTest, SpraysAlongTheForwardAxisInWorldSpace) {
     // Turned 90 degrees right: forward is +x.
     ParticleSystem& ps =

@@ -23,7 +23,7 @@ void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& t) {
     t.Field("playOnAwake", &ParticleSystem::playOnAwake);
     t.Field("loop", &ParticleSystem::loop);
     t.Field("duration", &ParticleSystem::duration);
-    t.Field("emissionRate", &ParticleSystem::emissionRate);
+    t.Field("emissionRate", &ParticleSystem::emissionRate).Range(0, kMaxEmissionRate);
     t.Field("lifetime", &ParticleSystem::lifetime);
     t.Field("startSpeed", &ParticleSystem::startSpeed);
     t.Field("startSize", &ParticleSystem::startSize);
@@ -31,7 +31,7 @@ void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& t) {
     t.Field("endColor", &ParticleSystem::endColor);
     t.Field("spread", &ParticleSystem::spread);
     t.Field("gravity", &ParticleSystem::gravity);
-    t.Field("maxParticles", &ParticleSystem::maxParticles);
+    t.Field("maxParticles", &ParticleSystem::maxParticles).Range(0, kMaxParticles);
     t.Field("seed", &ParticleSystem::seed);
     t.Operation("Play", &ParticleSystem::Play);
     t.Operation("Stop", &ParticleSystem::Stop);
@@ -94,11 +94,15 @@ void ParticleSystem::Emit(float dt) {
         if (elapsed_ + dt >= NonNegative(duration)) emitting_ = false;
     }
     elapsed_ += dt;
-    accumulator_ += NonNegative(emissionRate) * emitTime;
+    accumulator_ += std::min(NonNegative(emissionRate), kMaxEmissionRate) * emitTime;
     const float due = std::floor(accumulator_);
     accumulator_ -= due;
-    const size_t room = static_cast<size_t>(std::max(maxParticles, 0));
-    for (float i = 0; i < due && particles_.size() < room; ++i) Spawn();
+    // Counted in whole numbers and never past the room left: a float counter stops growing at 2^24,
+    // and a huge rate must not loop once per particle that could never fit.
+    const size_t room = static_cast<size_t>(std::clamp(maxParticles, 0, kMaxParticles));
+    const size_t free = room > particles_.size() ? room - particles_.size() : 0;
+    const size_t count = std::min(free, static_cast<size_t>(std::min(due, static_cast<float>(free))));
+    for (size_t i = 0; i < count; ++i) Spawn();
 }
 
 void ParticleSystem::Spawn() {

@@ -24,6 +24,10 @@ class ParticleSystem : public Component {
         Color color;  // from startColor to endColor over the particle's life
     };
 
+    // Limits that keep a system's cost bounded whatever a scene asks for.
+    static constexpr int kMaxParticles = 100000;
+    static constexpr float kMaxEmissionRate = 1e6f;  // particles per second
+
     bool playOnAwake = true;
     bool loop = true;
     float duration = 5.0f;       // seconds of emission per play when not looping

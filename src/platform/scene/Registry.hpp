@@ -4,6 +4,8 @@
 // describes itself in a static Describe(TypeBuilder<WasherGun>&).
 #pragma once
 
+#include <fmt/format.h>
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -93,6 +95,18 @@ class TypeBuilder {
     // Marks the last field as one the scene must set: a scene that leaves it empty is refused.
     TypeBuilder& Required() {
         info_.fields.back().required = true;
+        return *this;
+    }
+
+    // Bounds the last (number) field: a value outside [min, max] is refused, naming the bounds.
+    TypeBuilder& Range(double min, double max) {
+        FieldInfo& f = info_.fields.back();
+        f.set = [inner = std::move(f.set), min, max](void* t, const Value& v,
+                                                     const ReadContext& ctx) -> Status {
+            if (v.IsNumber() && !(v.AsNumber() >= min && v.AsNumber() <= max))
+                return Error{fmt::format("{} is outside the allowed {} to {}", v.AsNumber(), min, max)};
+            return inner(t, v, ctx);
+        };
         return *this;
     }
 
