@@ -1,8 +1,10 @@
 #include "app/App.hpp"
 
 #include <fmt/format.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <iostream>
@@ -11,9 +13,8 @@
 #include "app/CommandLine.hpp"
 #include "app/DataDirs.hpp"
 #include "app/GameCommands.hpp"
-#include "menus/MenuCommands.hpp"
 #include "app/GameTypes.hpp"
-#include "platform/system/Application.hpp"
+#include "menus/MenuCommands.hpp"
 #include "platform/base/AssetPaths.hpp"
 #include "platform/base/Settings.hpp"
 #include "platform/desktop/DesktopApp.hpp"
@@ -22,9 +23,11 @@
 #include "platform/input/InputSystem.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/prefs/DataDirectoryLock.hpp"
+#include "platform/prefs/SaveProblemNotice.hpp"
 #include "platform/prefs/SqlitePreferencesStore.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/services/ServiceStandIns.hpp"
+#include "platform/system/Application.hpp"
 #include "platform/time/Clock.hpp"
 #include "platform/ui/EventSystem.hpp"
 #include "platform/ui/Screen.hpp"
@@ -36,8 +39,11 @@ namespace {
 
 std::atomic<bool> g_stop{false};
 
+// Ends headless runs and driver runs at their next check: the driver polls its input in slices and
+// long steps look at the flag between frames.
 void OnSignal(int) {
     g_stop = true;
+    Driver::RequestStop();
 }
 
 // Picks the first scene: the one asked for, else build index 0 when its file exists, else a sandbox.
@@ -46,7 +52,12 @@ Status LoadFirstScene(const CommandLine& cl) {
     if (cl.scene) {
         const std::string& s = *cl.scene;
         const bool numeric = !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
-        return numeric ? engine.LoadNow(std::stoi(s)) : engine.LoadNow(s);
+        if (!numeric) return engine.LoadNow(s);
+        int index = 0;
+        const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), index);
+        if (ec != std::errc() || end != s.data() + s.size())
+            return Error{fmt::format("no scene has build index {}", s)};
+        return engine.LoadNow(index);
     }
     if (auto first = engine.Builds().ByIndex(0);
         first && std::filesystem::exists(AssetPaths::ScenesDir() / first->file))
@@ -82,7 +93,7 @@ int RunDriver() {
     AddMenuCommands(driver);
     AddDesktopCommands(driver);
     AddServiceCommands(driver);
-    return driver.Run(std::cin, std::cout);
+    return driver.Run(STDIN_FILENO, std::cout);
 }
 
 // Everything that must hold before the first frame: one game per data directory, the log file, the
@@ -145,8 +156,10 @@ int RunApp(int argc, char** argv) {
     // Input is latched first in every frame, then the UI routes the pointers.
     InputSystem input;
     EventSystem events;
+    SaveProblemNotice saveNotice;
     Engine::Main().AddSystem(&input);
     Engine::Main().AddSystem(&events);
+    Engine::Main().AddSystem(&saveNotice);
     Screen::Set(cl.width, cl.height);
     // A run with no window starts no browser: links are only recorded (the driver's "links").
     if (cl.headless) Application::RecordLinksOnly(true);
@@ -173,6 +186,7 @@ int RunApp(int argc, char** argv) {
         code = RunWindowed(window);
     }
     Engine::Main().Reset();
+    Engine::Main().RemoveSystem(&saveNotice);
     Engine::Main().RemoveSystem(&events);
     Engine::Main().RemoveSystem(&input);
     PreferencesStore::SetCurrent(nullptr);

@@ -34,7 +34,9 @@ struct DamageCase {
 };
 
 // Test listings show the case by its name rather than its bytes.
-void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DamageCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 std::string KeyN(int i) {
     return "level_" + std::to_string(i) + "_best_time_and_a_long_name";
@@ -111,6 +113,44 @@ const DamageCase kCases[] = {
              d, "PRAGMA application_id = " + std::to_string(0x4A575348) + "; PRAGMA user_version = 1;");
      },
      "(unknown schema (its tables are missing))", Outcome::RestoredBackup},
+    {"OtherColumns", false,
+     [](const fs::path& d) {
+         ASSERT_TRUE(
+             sqlite_tool::Execute(d / "progress.sqlite3",
+                                  "DROP TABLE prefs; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, "
+                                  "type INTEGER NOT NULL, ivalue TEXT, fvalue, extra) WITHOUT ROWID;")
+                 .ok());
+     },
+     "(unknown schema (table prefs has other columns or constraints))", Outcome::RestoredBackup},
+    {"ATriggerThatWipesOnSave", false,
+     [](const fs::path& d) {
+         ASSERT_TRUE(sqlite_tool::Execute(d / "progress.sqlite3",
+                                          "CREATE TRIGGER wipe AFTER INSERT ON prefs BEGIN "
+                                          "DELETE FROM prefs WHERE key <> NEW.key; END;")
+                         .ok());
+     },
+     "(unknown schema (an extra trigger wipe))", Outcome::RestoredBackup},
+    {"AView", false,
+     [](const fs::path& d) {
+         ASSERT_TRUE(
+             sqlite_tool::Execute(d / "progress.sqlite3", "CREATE VIEW everything AS SELECT * FROM prefs;")
+                 .ok());
+     },
+     "(unknown schema (an extra view everything))", Outcome::RestoredBackup},
+    {"AnExtraTableAndIndex", false,
+     [](const fs::path& d) {
+         ASSERT_TRUE(sqlite_tool::Execute(d / "progress.sqlite3",
+                                          "CREATE TABLE notes (n); CREATE INDEX by_value ON prefs (ivalue);")
+                         .ok());
+     },
+     "(unknown schema (an extra index by_value))", Outcome::RestoredBackup},
+    {"AnIntWiderThan32Bits", false,
+     [](const fs::path& d) {
+         ASSERT_TRUE(sqlite_tool::Execute(d / "progress.sqlite3",
+                                          "UPDATE prefs SET ivalue = 1099511627776 WHERE key = 'coins';")
+                         .ok());
+     },
+     "(1 saved value(s) do not fit their type)", Outcome::RestoredBackup},
     {"PlainTextFile", false,
      [](const fs::path& d) { test::WriteBytes(d / "progress.sqlite3", "coins=1234\nspeed=1.5\n"); },
      "(not a database)", Outcome::RestoredBackup},

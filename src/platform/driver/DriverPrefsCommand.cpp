@@ -2,6 +2,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <limits>
 
 #include "platform/driver/Driver.hpp"
 #include "platform/prefs/PreferencesStore.hpp"
@@ -24,9 +25,12 @@ Result<Value> SetPref(PreferencesStore& store, const std::string& key, const std
             return Error{"an int value must be a whole 32-bit number"};
         store.SetInt(key, static_cast<int32_t>(d));
     } else {
-        if (!std::isfinite(d)) return Error{"a float value must be finite"};
+        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+            return Error{"a float value must be a finite 32-bit number"};
         store.SetFloat(key, static_cast<float>(d));
     }
+    // The store keeps a value it could not save; the caller still hears that it is not on disk.
+    if (Status saved = store.SaveStatus(); !saved) return Error{saved.error()};
     return Value();
 }
 
@@ -57,6 +61,7 @@ Result<Value> PrefsCommand(const Value& cmd) {
     if (op.value() == "has") return Value::Map{{"value", Value(store.HasKey(key.value()))}};
     if (op.value() == "delete") {
         store.DeleteKey(key.value());
+        if (Status saved = store.SaveStatus(); !saved) return Error{saved.error()};
         return Value();
     }
     return Error{fmt::format("unknown prefs op '{}' (get, set, has, delete, all)", op.value())};

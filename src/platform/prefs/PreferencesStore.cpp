@@ -27,6 +27,10 @@ PreferencesStore& PreferencesStore::Current() {
     return fallback;
 }
 
+PreferencesStore* PreferencesStore::CurrentIfSet() {
+    return g_current.load(std::memory_order_acquire);
+}
+
 void PreferencesStore::SetCurrent(PreferencesStore* store) {
     g_current.store(store, std::memory_order_release);
 }

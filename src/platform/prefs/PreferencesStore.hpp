@@ -6,6 +6,9 @@
 // - Every set or delete is kept at once (the SQLite store writes it to disk before returning);
 //   Flush() additionally makes the file self-contained on disk.
 // - All() lists every entry sorted by key (bytewise).
+// - A write that cannot be saved (a full or failing disk) is not lost: the store keeps the value,
+//   reads it back, and tries again with the next write or RetryUnsaved(). SaveStatus() tells callers
+//   that look (the setters stay void so that game code need not).
 // The game reaches its store through Current(); the app (or a test fixture) sets it once at start-up.
 #pragma once
 
@@ -13,6 +16,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/base/Result.hpp"
 
 namespace jw {
 
@@ -41,9 +46,17 @@ class PreferencesStore {
     virtual void Flush() = 0;
     virtual std::vector<PrefEntry> All() = 0;
 
+    // Ok when every value set so far is saved; otherwise an error that says why and how many values
+    // wait to be saved.
+    virtual Status SaveStatus() { return Status::Ok(); }
+    // Tries the waiting values again; answers SaveStatus() afterwards.
+    virtual Status RetryUnsaved() { return SaveStatus(); }
+
     // The store the game uses. Asserts that SetCurrent was called; with asserts off, a process-wide
     // memory store stands in (and an error is logged once) so a misconfigured run keeps going.
     static PreferencesStore& Current();
+    // The store the app set, or null (engine systems that run in tests without one).
+    static PreferencesStore* CurrentIfSet();
     // Not owned; pass nullptr to clear (a test fixture does, before its store dies).
     static void SetCurrent(PreferencesStore* store);
 };

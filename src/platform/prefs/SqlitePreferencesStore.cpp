@@ -2,8 +2,9 @@
 
 #include <fmt/format.h>
 
-#include <bit>
 #include <cmath>
+#include <cstring>
+#include <map>
 #include <mutex>
 #include <optional>
 
@@ -181,12 +182,25 @@ Status StartSession(Database& db, const StorePaths& paths, bool walWasPresent) {
 
 // ---- The open store --------------------------------------------------------------------------
 
+// One write, as kept while it waits to be saved.
+struct WriteOp {
+    enum class Kind { Set, Delete, DeleteAll };
+    Kind kind;
+    PrefEntry entry;  // the key (and for Set, the value)
+};
+
 struct SqlitePreferencesStore::Impl {
     Impl(StorePaths p, Database d) : paths(std::move(p)), db(std::move(d)) {}
 
     Status Prepare();
     std::optional<PrefEntry> Read(std::string_view key);
-    void Step(StatementUse& use, std::string_view what, std::string_view key);
+    // Writes the waiting values first, then `op`; on failure keeps `op` with them.
+    void Write(const WriteOp& op, std::string_view what);
+    bool Apply(const WriteOp& op);
+    bool WriteUnsaved();
+    void Keep(const WriteOp& op);
+    bool Waiting() const { return unsavedDeleteAll || !unsaved.empty(); }
+    Status SaveStatus() const;
     void Close();
 
     std::mutex mutex;  // one connection, cached statements: one caller at a time
@@ -195,6 +209,11 @@ struct SqlitePreferencesStore::Impl {
     // Declared after db, so they are finalized before it closes.
     Statement get, set, del, delAll, all;
     bool writeFailing = false;  // a failure was logged and no write has succeeded since
+    // Writes that could not be saved yet, by key (nullopt: deleted), and whether a DeleteAll came
+    // before them. Reads see them, so the game plays on with its progress intact.
+    std::map<std::string, std::optional<PrefEntry>, std::less<>> unsaved;
+    bool unsavedDeleteAll = false;
+    std::string failure;  // why the last write failed
 };
 
 Status SqlitePreferencesStore::Impl::Prepare() {
@@ -209,11 +228,23 @@ Status SqlitePreferencesStore::Impl::Prepare() {
 
 namespace {
 
+uint32_t FloatBits(float f) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
+float FloatFromBits(uint32_t bits) {
+    float f = 0;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
+
 float ReadFloat(sqlite3_stmt* stmt, int ivalueColumn, int fvalueColumn) {
     if (sqlite3_column_type(stmt, fvalueColumn) != SQLITE_NULL)
         return static_cast<float>(sqlite3_column_double(stmt, fvalueColumn));
     // A NaN, kept as its bit pattern.
-    return std::bit_cast<float>(static_cast<uint32_t>(sqlite3_column_int64(stmt, ivalueColumn)));
+    return FloatFromBits(static_cast<uint32_t>(sqlite3_column_int64(stmt, ivalueColumn)));
 }
 
 PrefEntry EntryFrom(sqlite3_stmt* stmt, int typeColumn, std::string key) {
@@ -222,14 +253,34 @@ PrefEntry EntryFrom(sqlite3_stmt* stmt, int typeColumn, std::string key) {
         entry.type = PrefType::Float;
         entry.floatValue = ReadFloat(stmt, typeColumn + 1, typeColumn + 2);
     } else {
-        entry.intValue = static_cast<int32_t>(sqlite3_column_int64(stmt, typeColumn + 1));
+        // Only 32-bit values are ever written; a wider one is not ours and reads as 0.
+        const int64_t v = sqlite3_column_int64(stmt, typeColumn + 1);
+        entry.intValue = v >= INT32_MIN && v <= INT32_MAX ? static_cast<int32_t>(v) : 0;
     }
     return entry;
+}
+
+void BindValue(sqlite3_stmt* stmt, const PrefEntry& e) {
+    if (e.type == PrefType::Int) {
+        sqlite3_bind_int(stmt, 2, kTypeInt);
+        sqlite3_bind_int64(stmt, 3, e.intValue);
+        sqlite3_bind_null(stmt, 4);
+    } else if (std::isnan(e.floatValue)) {
+        sqlite3_bind_int(stmt, 2, kTypeFloat);
+        sqlite3_bind_int64(stmt, 3, FloatBits(e.floatValue));
+        sqlite3_bind_null(stmt, 4);
+    } else {
+        sqlite3_bind_int(stmt, 2, kTypeFloat);
+        sqlite3_bind_null(stmt, 3);
+        sqlite3_bind_double(stmt, 4, static_cast<double>(e.floatValue));
+    }
 }
 
 }  // namespace
 
 std::optional<PrefEntry> SqlitePreferencesStore::Impl::Read(std::string_view key) {
+    if (auto waiting = unsaved.find(key); waiting != unsaved.end()) return waiting->second;
+    if (unsavedDeleteAll) return std::nullopt;
     StatementUse use(get);
     use.BindText(1, key);
     const int rc = sqlite3_step(use.get());
@@ -239,21 +290,84 @@ std::optional<PrefEntry> SqlitePreferencesStore::Impl::Read(std::string_view key
     return std::nullopt;
 }
 
-void SqlitePreferencesStore::Impl::Step(StatementUse& use, std::string_view what, std::string_view key) {
-    if (sqlite3_step(use.get()) == SQLITE_DONE) {
+bool SqlitePreferencesStore::Impl::Apply(const WriteOp& op) {
+    Statement& stmt = op.kind == WriteOp::Kind::Set ? set : op.kind == WriteOp::Kind::Delete ? del : delAll;
+    StatementUse use(stmt);
+    if (op.kind != WriteOp::Kind::DeleteAll) use.BindText(1, op.entry.key);
+    if (op.kind == WriteOp::Kind::Set) BindValue(use.get(), op.entry);
+    if (sqlite3_step(use.get()) == SQLITE_DONE) return true;
+    failure = db.LastErrorText();
+    return false;
+}
+
+// Every waiting value in one transaction, so they land together or not at all.
+bool SqlitePreferencesStore::Impl::WriteUnsaved() {
+    if (!Waiting()) return true;
+    if (Status begun = db.Exec("BEGIN IMMEDIATE"); !begun) {
+        failure = begun.error();
+        return false;
+    }
+    bool ok = !unsavedDeleteAll || Apply({WriteOp::Kind::DeleteAll, {}});
+    for (auto it = unsaved.begin(); ok && it != unsaved.end(); ++it)
+        ok = it->second ? Apply({WriteOp::Kind::Set, *it->second})
+                        : Apply({WriteOp::Kind::Delete, PrefEntry{it->first}});
+    if (ok) {
+        Status committed = db.Exec("COMMIT");
+        if (!committed) failure = committed.error();
+        ok = committed.ok();
+    }
+    if (!ok) {
+        // A failed COMMIT may have rolled back already; then this one has nothing to undo.
+        (void)db.Exec("ROLLBACK");
+        return false;
+    }
+    Log::Info(fmt::format("Saved progress can be written again: saved {} waiting value(s)",
+                          unsaved.size() + (unsavedDeleteAll ? 1 : 0)));
+    unsaved.clear();
+    unsavedDeleteAll = false;
+    return true;
+}
+
+void SqlitePreferencesStore::Impl::Keep(const WriteOp& op) {
+    if (op.kind == WriteOp::Kind::DeleteAll) {
+        unsaved.clear();
+        unsavedDeleteAll = true;
+        return;
+    }
+    auto& slot = unsaved[op.entry.key];
+    if (op.kind == WriteOp::Kind::Set)
+        slot = op.entry;
+    else
+        slot.reset();
+}
+
+void SqlitePreferencesStore::Impl::Write(const WriteOp& op, std::string_view what) {
+    if (WriteUnsaved() && Apply(op)) {
         writeFailing = false;
         return;
     }
+    Keep(op);
     // A full or failing disk would otherwise log on every frame.
     if (!writeFailing)
         Log::Error(
-            fmt::format("Could not {} saved value \"{}\": {} (further failures are not logged until a "
-                        "write succeeds)",
-                        what, key, db.LastErrorText()));
+            fmt::format("Could not {} saved value \"{}\": {} (kept in memory and saved when writing works "
+                        "again; further failures are not logged until a write succeeds)",
+                        what, op.kind == WriteOp::Kind::DeleteAll ? "(all)" : op.entry.key, failure));
     writeFailing = true;
 }
 
+Status SqlitePreferencesStore::Impl::SaveStatus() const {
+    if (!Waiting()) return Status::Ok();
+    return Error{
+        fmt::format("progress cannot be saved right now ({}); {} value(s) are kept and will be "
+                    "saved when writing works again",
+                    failure, unsaved.size() + (unsavedDeleteAll ? 1 : 0))};
+}
+
 void SqlitePreferencesStore::Impl::Close() {
+    if (!WriteUnsaved())
+        Log::Error(fmt::format("Saved progress file {}: {} value(s) could not be saved before closing: {}",
+                               paths.db.string(), unsaved.size() + (unsavedDeleteAll ? 1 : 0), failure));
     get = {}, set = {}, del = {}, delAll = {}, all = {};
     Status closed = db.Exec(prefs_detail::kMarkSessionClosedSql);
     if (closed) closed = prefs_detail::CheckpointTruncate(db);
@@ -304,27 +418,12 @@ float SqlitePreferencesStore::GetFloat(std::string_view key) {
 
 void SqlitePreferencesStore::SetInt(std::string_view key, int32_t value) {
     std::lock_guard lock(impl_->mutex);
-    StatementUse use(impl_->set);
-    use.BindText(1, key);
-    sqlite3_bind_int(use.get(), 2, kTypeInt);
-    sqlite3_bind_int64(use.get(), 3, value);
-    sqlite3_bind_null(use.get(), 4);
-    impl_->Step(use, "save", key);
+    impl_->Write({WriteOp::Kind::Set, PrefEntry{std::string(key), PrefType::Int, value, 0.0f}}, "save");
 }
 
 void SqlitePreferencesStore::SetFloat(std::string_view key, float value) {
     std::lock_guard lock(impl_->mutex);
-    StatementUse use(impl_->set);
-    use.BindText(1, key);
-    sqlite3_bind_int(use.get(), 2, kTypeFloat);
-    if (std::isnan(value)) {
-        sqlite3_bind_int64(use.get(), 3, std::bit_cast<uint32_t>(value));
-        sqlite3_bind_null(use.get(), 4);
-    } else {
-        sqlite3_bind_null(use.get(), 3);
-        sqlite3_bind_double(use.get(), 4, static_cast<double>(value));
-    }
-    impl_->Step(use, "save", key);
+    impl_->Write({WriteOp::Kind::Set, PrefEntry{std::string(key), PrefType::Float, 0, value}}, "save");
 }
 
 bool SqlitePreferencesStore::HasKey(std::string_view key) {
@@ -334,21 +433,33 @@ bool SqlitePreferencesStore::HasKey(std::string_view key) {
 
 void SqlitePreferencesStore::DeleteKey(std::string_view key) {
     std::lock_guard lock(impl_->mutex);
-    StatementUse use(impl_->del);
-    use.BindText(1, key);
-    impl_->Step(use, "delete", key);
+    impl_->Write({WriteOp::Kind::Delete, PrefEntry{std::string(key)}}, "delete");
 }
 
 void SqlitePreferencesStore::DeleteAll() {
     std::lock_guard lock(impl_->mutex);
-    StatementUse use(impl_->delAll);
-    impl_->Step(use, "delete", "(all)");
+    impl_->Write({WriteOp::Kind::DeleteAll, {}}, "delete");
 }
 
 void SqlitePreferencesStore::Flush() {
     std::lock_guard lock(impl_->mutex);
+    if (!impl_->WriteUnsaved()) {
+        Log::Warning(fmt::format("Could not flush saved progress: {}", impl_->failure));
+        return;
+    }
     Status done = prefs_detail::CheckpointTruncate(impl_->db);
     if (!done) Log::Warning(fmt::format("Could not flush saved progress: {}", done.error()));
+}
+
+Status SqlitePreferencesStore::SaveStatus() {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->SaveStatus();
+}
+
+Status SqlitePreferencesStore::RetryUnsaved() {
+    std::lock_guard lock(impl_->mutex);
+    if (impl_->WriteUnsaved()) impl_->writeFailing = false;
+    return impl_->SaveStatus();
 }
 
 std::vector<PrefEntry> SqlitePreferencesStore::All() {
@@ -363,6 +474,19 @@ std::vector<PrefEntry> SqlitePreferencesStore::All() {
     }
     if (rc != SQLITE_DONE)
         Log::Error(fmt::format("Could not list saved values: {}", impl_->db.LastErrorText()));
+    if (!impl_->Waiting()) return out;
+    // The waiting values over what the file holds, still sorted by key.
+    std::map<std::string, PrefEntry> merged;
+    if (!impl_->unsavedDeleteAll)
+        for (PrefEntry& e : out) merged.emplace(e.key, std::move(e));
+    for (const auto& [key, value] : impl_->unsaved) {
+        if (value)
+            merged.insert_or_assign(key, *value);
+        else
+            merged.erase(key);
+    }
+    out.clear();
+    for (auto& [key, e] : merged) out.push_back(std::move(e));
     return out;
 }
 

@@ -2,8 +2,10 @@
 // directory.
 //
 // Durability: WAL journal with synchronous=FULL, one autocommit statement per set or delete, so a
-// call that has returned survives a crash or a power loss. Flush() checkpoints the log into the main
-// file; closing does too.
+// call that has returned with SaveStatus() ok survives a crash or a power loss. Flush() checkpoints
+// the log into the main file; closing does too. A write that fails (a full disk) is kept in memory,
+// read back from there, and written, with every other waiting one in one transaction, by the next
+// write, Flush() or RetryUnsaved().
 //
 // Damage: at Open the file is checked (header, application id, schema version, quick_check). A file
 // that fails is never used and never overwritten: it is moved aside as
@@ -44,6 +46,8 @@ class SqlitePreferencesStore final : public PreferencesStore {
     void DeleteAll() override;
     void Flush() override;
     std::vector<PrefEntry> All() override;
+    Status SaveStatus() override;
+    Status RetryUnsaved() override;
 
     // The full `PRAGMA integrity_check` of the open file (slower than the quick check at Open).
     Status CheckIntegrity();

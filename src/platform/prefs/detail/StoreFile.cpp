@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace jw::prefs_detail {
 
 namespace fs = std::filesystem;
@@ -12,21 +15,37 @@ namespace {
 // integer, which turns -0.0 into 0. Without a type the 8-byte IEEE double is kept as given, and every
 // 32-bit float converts to a double and back exactly. SQLite has no NaN (it stores NULL), so a NaN's
 // bit pattern goes in ivalue instead.
+constexpr const char* kCreatePrefsSql = R"sql(CREATE TABLE prefs (
+    key TEXT PRIMARY KEY NOT NULL,
+    type INTEGER NOT NULL CHECK (type IN (0, 1)),
+    ivalue INTEGER,
+    fvalue
+) WITHOUT ROWID)sql";
+constexpr const char* kCreateMetaSql =
+    "CREATE TABLE meta (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
 constexpr const char* kCreateSql = R"sql(
 PRAGMA journal_mode = WAL;
 PRAGMA application_id = {};
 PRAGMA user_version = {};
 BEGIN;
-CREATE TABLE prefs (
-    key TEXT PRIMARY KEY NOT NULL,
-    type INTEGER NOT NULL CHECK (type IN (0, 1)),
-    ivalue INTEGER,
-    fvalue
-) WITHOUT ROWID;
-CREATE TABLE meta (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;
+{};
+{};
 INSERT INTO meta VALUES ('clean_shutdown', 1);
 COMMIT;
 )sql";
+
+// Every object in the file, as "type name|sql". SQLite keeps each CREATE statement's text as it was
+// given, so a file made by this store lists exactly these two rows: a changed column, a trigger, a
+// view or an index shows up as a difference.
+// Rows this store could not have written: an int wider than 32 bits or not an integer, a float that
+// is neither a real nor a NaN's bit pattern.
+constexpr const char* kCountMisfitValuesSql = R"sql(SELECT count(*) FROM prefs WHERE NOT (
+    (type = 0 AND typeof(ivalue) = 'integer' AND ivalue BETWEEN -2147483648 AND 2147483647
+        AND fvalue IS NULL)
+    OR (type = 1 AND typeof(fvalue) = 'real' AND ivalue IS NULL)
+    OR (type = 1 AND fvalue IS NULL AND typeof(ivalue) = 'integer' AND ivalue BETWEEN 0 AND 4294967295)))sql";
+
+constexpr const char* kListSchemaSql = "SELECT type || ' ' || name, sql FROM sqlite_schema ORDER BY 1";
 
 Verdict Damaged(std::string reason) {
     return Verdict{false, std::move(reason)};
@@ -37,6 +56,22 @@ Result<Verdict> FailureOf(const Database& db, const std::string& error) {
     if (!db.LastErrorIsDamage()) return Error{error};
     if ((db.LastErrorCode() & 0xff) == SQLITE_NOTADB) return Damaged("not a database");
     return Damaged(fmt::format("failed integrity check ({})", sqlite3_errmsg(db.get())));
+}
+
+// The file's objects against the two tables this store makes, with the first difference named.
+Verdict CompareSchema(const std::vector<std::string>& objects) {
+    const std::vector<std::string> expected = {fmt::format("table meta|{}", kCreateMetaSql),
+                                               fmt::format("table prefs|{}", kCreatePrefsSql)};
+    const auto nameOf = [](const std::string& row) { return row.substr(0, row.find('|')); };
+    for (const std::string& row : objects) {
+        const std::string name = nameOf(row);
+        const bool known = name == "table meta" || name == "table prefs";
+        if (!known) return Damaged(fmt::format("unknown schema (an extra {})", name));
+        if (std::find(expected.begin(), expected.end(), row) == expected.end())
+            return Damaged(fmt::format("unknown schema ({} has other columns or constraints)", name));
+    }
+    if (objects.size() != expected.size()) return Damaged("unknown schema (its tables are missing)");
+    return Verdict{true, {}};
 }
 
 Result<Verdict> InspectSchema(Database& db) {
@@ -51,11 +86,9 @@ Result<Verdict> InspectSchema(Database& db) {
             fmt::format("unknown schema version {}: written by a newer Jetwash (this one knows {})", *version,
                         kSchemaVersion));
     if (*version != kSchemaVersion) return Damaged(fmt::format("unknown schema version {}", *version));
-    auto tables =
-        db.QueryInt("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name IN ('prefs', 'meta')");
-    if (!tables) return FailureOf(db, tables.error());
-    if (*tables != 2) return Damaged("unknown schema (its tables are missing)");
-    return Verdict{true, {}};
+    auto objects = db.QueryRows(kListSchemaSql);
+    if (!objects) return FailureOf(db, objects.error());
+    return CompareSchema(*objects);
 }
 
 Result<Verdict> Inspect(Database& db) {
@@ -66,6 +99,9 @@ Result<Verdict> Inspect(Database& db) {
     if (check->size() != 1 || check->front() != "ok")
         return Damaged(
             fmt::format("failed integrity check ({})", check->empty() ? "no answer" : check->front()));
+    auto misfits = db.QueryInt(kCountMisfitValuesSql);
+    if (!misfits) return FailureOf(db, misfits.error());
+    if (*misfits != 0) return Damaged(fmt::format("{} saved value(s) do not fit their type", *misfits));
     auto mark = db.QueryRows(kReadSessionMarkSql);
     if (!mark) return FailureOf(db, mark.error());
     if (mark->size() != 1) return Damaged("unknown schema (its session mark is missing)");
@@ -111,7 +147,8 @@ Status CreateFreshStore(const StorePaths& paths) {
     RemoveWithCompanions(paths.freshTemp);
     auto db = Database::Open(paths.freshTemp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (!db) return Error{db.error()};
-    Status built = db->Exec(fmt::format(kCreateSql, kApplicationId, kSchemaVersion));
+    Status built =
+        db->Exec(fmt::format(kCreateSql, kApplicationId, kSchemaVersion, kCreatePrefsSql, kCreateMetaSql));
     if (built) built = db->Exec("PRAGMA synchronous = FULL");
     if (built) built = CheckpointTruncate(*db);
     db->Close();
