@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
+#include "platform/base/AssetPaths.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/time/Clock.hpp"
@@ -83,16 +85,31 @@ Routine Loading::LoadSceneWithIndicator() {
     StartRoutine(LoadSceneAsync(BuildIndex()));
 }
 
-Routine Loading::LoadSceneAsync(int index) {
-    isLoadScene = false;
-    if (!Engine::Main().Builds().ByIndex(index)) {
+// An index outside the build list, or one whose scene file is missing, would leave the player on a
+// full bar: the main menu loads instead.
+int Loading::CheckedIndex(int index) const {
+    const auto entry = Engine::Main().Builds().ByIndex(index);
+    if (!entry) {
         Log::Error(
             fmt::format("Loading: build index {} is not in the build list; loading the main menu instead",
                         index),
             this);
-        index = kMainMenuIndex;
+        return kMainMenuIndex;
     }
-    Engine::Main().RequestLoad(index);
+    if (!std::filesystem::exists(AssetPaths::ScenesDir() / entry->file)) {
+        Log::Error(
+            fmt::format("Loading: the scene file '{}' of build index {} is missing; loading the main menu "
+                        "instead",
+                        entry->file, index),
+            this);
+        return kMainMenuIndex;
+    }
+    return index;
+}
+
+Routine Loading::LoadSceneAsync(int index) {
+    isLoadScene = false;
+    Engine::Main().RequestLoad(CheckedIndex(index));
     co_await NextFrame();
 }
 

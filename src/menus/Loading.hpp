@@ -42,6 +42,7 @@ class Loading : public Component {
 
   private:
     void ShowFill(float fill);
+    int CheckedIndex(int index) const;
 };
 
 }  // namespace jw

@@ -18,6 +18,7 @@ void PanelNavigation::Describe(TypeBuilder<PanelNavigation>& t) {
     t.Operation("BackButton", &PanelNavigation::BackButton);
     t.Operation("NextButton", &PanelNavigation::NextButton);
     t.Operation("CheckInternetConnectivity", &PanelNavigation::CheckInternetConnectivity);
+    t.Operation("HideInternetMessage", &PanelNavigation::HideInternetMessage);
 }
 
 void PanelNavigation::OnFrame() {
@@ -42,6 +43,10 @@ bool PanelNavigation::CheckInternetConnectivity() {
     }
     Log::Info("No network connection available.");
     return false;
+}
+
+void PanelNavigation::HideInternetMessage() {
+    if (SceneObject* message = internetMessagePanel.Get()) message->SetActive(false);
 }
 
 void PanelNavigation::ActivatePanel(int index) {

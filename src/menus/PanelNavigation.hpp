@@ -26,6 +26,8 @@ class PanelNavigation : public Component {
     void BackButton();
     void NextButton();
     bool CheckInternetConnectivity();
+    // The internet message's own close button.
+    void HideInternetMessage();
 
     std::vector<Ref<SceneObject>> panels;
     int32_t currentIndex = 0;

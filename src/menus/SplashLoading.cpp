@@ -31,10 +31,10 @@ void SplashLoading::OnFrame() {
 Routine SplashLoading::SceneLoadWithAd() {
     isRoutineRunning = true;
     Ref<Image> bar = fillImage;
-    co_await WaitUntil([bar] { return !bar || bar->fillAmount >= 1.0f; });
-    co_await Wait(kWaitAroundAd);
+    co_await WaitUntil{[bar] { return !bar || bar->fillAmount >= 1.0f; }};
+    co_await Wait{kWaitAroundAd};
     if (AdsManager* ads = AdsManager::Instance()) ads->ShowAppOpenAd();
-    co_await Wait(kWaitAroundAd);
+    co_await Wait{kWaitAroundAd};
     Engine::Main().RequestLoad(NewLevel);
 }
 

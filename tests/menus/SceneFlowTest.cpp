@@ -77,16 +77,29 @@ TEST_F(LoadingTest, ShowingThePanelRestoresTheTimeScale) {
     EXPECT_EQ(SceneIndex(), 1);
 }
 
-TEST_F(LoadingTest, AnIndexOutsideTheBuildListLoadsTheMainMenuWithAnError) {
-    for (int bad : {6, -1, 99}) {
-        SCOPED_TRACE(bad);
+TEST_F(LoadingTest, AnIndexWithNoSceneToLoadLoadsTheMainMenuWithAnError) {
+    auto entries = Engine::Main().Builds().Entries();
+    entries.push_back({6, "Lost", "no_such_scene.json"});
+    Engine::Main().Builds().Set(entries);
+    struct Case {
+        int index;
+        std::string error;
+    };
+    const Case cases[] = {
+        {7, "build index 7 is not in the build list"},
+        {-1, "build index -1 is not in the build list"},
+        {99, "build index 99 is not in the build list"},
+        {6, "the scene file 'no_such_scene.json' of build index 6 is missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
         Start();
-        Loading::BuildIndex(bad);
+        Loading::BuildIndex(c.index);
         Show();
         StepSeconds(10.3);
         EXPECT_EQ(SceneName(), "MainMenu");
         EXPECT_EQ(SceneIndex(), 1);
-        EXPECT_EQ(LogCount(LogLevel::Error, fmt::format("build index {} is not in the build list", bad)), 1);
+        EXPECT_EQ(LogCount(LogLevel::Error, c.error), 1);
     }
 }
 
