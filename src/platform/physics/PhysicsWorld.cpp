@@ -49,6 +49,8 @@ struct PhysicsWorld::Impl {
     btCollisionWorld world{&dispatcher, &broadphase, &config};
     std::vector<std::unique_ptr<ColliderBody>> bodies;
 
+    int joinsSinceBalance = 0;
+
     void Join(ColliderBody& body) {
         if (body.inBroadphase) return;
         world.addCollisionObject(&body.Object());
@@ -56,6 +58,18 @@ struct PhysicsWorld::Impl {
         // so a flat mesh's broadphase box does not depend on whether it has moved since.
         world.updateSingleAabb(&body.Object());
         body.inBroadphase = true;
+        Balance();
+    }
+    // The tree puts a collider whose box ties with others always on the same side, so colliders
+    // piled in one place make it a chain that every later insert walks down. Rebuilding it now and
+    // then, every sqrt(n log n) joins, keeps n joins at about n^1.5 work instead of n^2.
+    void Balance() {
+        const double leaves = broadphase.m_sets[0].m_leaves;
+        const double every = std::max(256.0, std::sqrt(leaves * std::log2(leaves + 2)));
+        if (++joinsSinceBalance < every) return;
+        joinsSinceBalance = 0;
+        // Split top-down all the way: the bottom-up pass below a threshold is cubic in its leaves.
+        broadphase.m_sets[0].optimizeTopDown(2);
     }
     void Leave(ColliderBody& body) {
         if (!body.inBroadphase) return;
@@ -66,6 +80,9 @@ struct PhysicsWorld::Impl {
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), impl_(std::make_unique<Impl>()) {
     impl_->world.setForceUpdateAllAabbs(false);
+    // Without this the broadphase tests every added or moved collider against the whole tree for pairs
+    // nobody reads: colliders piled in one place then cost time quadratic in their number.
+    impl_->broadphase.m_deferedcollide = true;
     // Colliders already running when the world is made: objects that came over from the last scene.
     for (Component* c : scene_.OrderedComponents())
         if (auto* collider = dynamic_cast<Collider*>(c); collider && collider->IsRunning()) Add(*collider);

@@ -36,29 +36,59 @@ std::optional<int> ParseSize(std::string_view digits) {
     return value;
 }
 
-// Applies a tag to the style; false when `tag` is not markup.
-bool ApplyTag(std::string_view tag, Style& style) {
-    if (tag == "b") return ++style.bold, true;
-    if (tag == "/b") return style.bold = style.bold > 0 ? style.bold - 1 : 0, true;
-    if (tag == "/color") {
-        if (!style.colors.empty()) style.colors.pop_back();
-        return true;
+// The longest tag there is ("color=#rrggbbaa") and the deepest nesting honoured: a '<' is looked at
+// only that far ahead, and tags past the depth show as text, so markup costs time linear in the text.
+constexpr size_t kLongestTag = 16;
+constexpr size_t kMaxNesting = 64;
+
+// One parsed tag, applied only once the text before it has been flushed in the old style.
+struct Tag {
+    enum class Kind { Bold, EndBold, Color, EndColor, Size, EndSize } kind;
+    Color color;
+    int size = 0;
+};
+
+std::optional<Tag> ParseTag(std::string_view tag) {
+    using Kind = Tag::Kind;
+    if (tag == "b") return Tag{Kind::Bold, {}, 0};
+    if (tag == "/b") return Tag{Kind::EndBold, {}, 0};
+    if (tag == "/color") return Tag{Kind::EndColor, {}, 0};
+    if (tag == "/size") return Tag{Kind::EndSize, {}, 0};
+    if (tag.starts_with("color="))
+        if (auto c = ParseHexColor(tag.substr(6))) return Tag{Kind::Color, *c, 0};
+    if (tag.starts_with("size="))
+        if (auto s = ParseSize(tag.substr(5))) return Tag{Kind::Size, {}, *s};
+    return std::nullopt;
+}
+
+bool TooDeep(const Tag& tag, const Style& style) {
+    const size_t depth = static_cast<size_t>(style.bold) + style.colors.size() + style.sizes.size();
+    const bool opens =
+        tag.kind == Tag::Kind::Bold || tag.kind == Tag::Kind::Color || tag.kind == Tag::Kind::Size;
+    return opens && depth >= kMaxNesting;
+}
+
+void ApplyTag(const Tag& tag, Style& style) {
+    switch (tag.kind) {
+        case Tag::Kind::Bold:
+            ++style.bold;
+            break;
+        case Tag::Kind::EndBold:
+            style.bold = style.bold > 0 ? style.bold - 1 : 0;
+            break;
+        case Tag::Kind::Color:
+            style.colors.push_back(tag.color);
+            break;
+        case Tag::Kind::EndColor:
+            if (!style.colors.empty()) style.colors.pop_back();
+            break;
+        case Tag::Kind::Size:
+            style.sizes.push_back(tag.size);
+            break;
+        case Tag::Kind::EndSize:
+            if (!style.sizes.empty()) style.sizes.pop_back();
+            break;
     }
-    if (tag == "/size") {
-        if (!style.sizes.empty()) style.sizes.pop_back();
-        return true;
-    }
-    if (tag.starts_with("color=")) {
-        auto c = ParseHexColor(tag.substr(6));
-        if (c) style.colors.push_back(*c);
-        return c.has_value();
-    }
-    if (tag.starts_with("size=")) {
-        auto s = ParseSize(tag.substr(5));
-        if (s) style.sizes.push_back(*s);
-        return s.has_value();
-    }
-    return false;
 }
 
 }  // namespace
@@ -73,19 +103,20 @@ std::vector<TextSpan> RichText::Spans() const {
                                  style.sizes.empty() ? fontSize : style.sizes.back()});
         run.clear();
     };
-    for (size_t i = 0; i < text.size(); ++i) {
-        const size_t close = text[i] == '<' ? text.find('>', i) : std::string::npos;
-        if (close != std::string::npos) {
-            const std::string_view tag = std::string_view(text).substr(i + 1, close - i - 1);
-            Style next = style;
-            if (ApplyTag(tag, next)) {
+    const std::string_view all(text);
+    for (size_t i = 0; i < all.size(); ++i) {
+        const size_t close =
+            all[i] == '<' ? all.substr(i, kLongestTag + 2).find('>') : std::string_view::npos;
+        if (close != std::string_view::npos) {
+            const auto tag = ParseTag(all.substr(i + 1, close - 1));
+            if (tag && !TooDeep(*tag, style)) {
                 flush();
-                style = std::move(next);
-                i = close;
+                ApplyTag(*tag, style);
+                i += close;
                 continue;
             }
         }
-        run += text[i];
+        run += all[i];
     }
     flush();
     return spans;
