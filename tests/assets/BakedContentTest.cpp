@@ -48,6 +48,7 @@ const std::map<std::string, std::pair<int, int>> kPictures = {
     {"textures/clean_paint.png", {512, 512}},   {"textures/clean_metal.png", {512, 512}},
     {"textures/clean_wood.png", {512, 512}},    {"textures/clean_stone.png", {512, 512}},
     {"textures/dirt_mud.png", {512, 512}},      {"textures/dirt_grime.png", {512, 512}},
+    {"textures/dirt_rust.png", {512, 512}},     {"textures/dirt_droppings.png", {512, 512}},
     {"textures/dirt_moss.png", {512, 512}},     {"textures/mask_full.png", {256, 256}},
     {"textures/mask_blotches.png", {256, 256}}, {"textures/mask_streaks.png", {256, 256}},
     {"textures/mask_half.png", {256, 256}},     {"textures/mask_sparse.png", {256, 256}},
@@ -211,7 +212,7 @@ TEST(BakedManifest, ListsEveryFileWithItsKindAndSize) {
     const nlohmann::json manifest = nlohmann::json::parse(in, nullptr, false);
     ASSERT_FALSE(manifest.is_discarded());
     std::set<std::string> listed;
-    const std::set<std::string> kinds = {"texture", "mask", "brush", "mesh", "sound", "sprite"};
+    const std::set<std::string> kinds = {"texture", "mask", "brush", "mesh", "sound", "sprite", "material"};
     for (const auto& file : manifest["files"]) {
         const std::string path = file["path"];
         listed.insert(path);
@@ -221,7 +222,10 @@ TEST(BakedManifest, ListsEveryFileWithItsKindAndSize) {
     std::set<std::string> present;
     for (const auto& entry : fs::recursive_directory_iterator(BakedPath(""))) {
         const std::string path = fs::relative(entry.path(), BakedPath("")).generic_string();
-        if (entry.is_regular_file() && path != "manifest.json" && path != "bake.stamp") present.insert(path);
+        // The scene generator writes its scenes beside the baker's output; they are not the baker's.
+        const bool generated = path.rfind("scenes/", 0) == 0;
+        if (entry.is_regular_file() && path != "manifest.json" && path != "bake.stamp" && !generated)
+            present.insert(path);
     }
     EXPECT_EQ(listed, present);
     for (const auto& [path, size] : kPictures) EXPECT_TRUE(listed.count(path)) << path;

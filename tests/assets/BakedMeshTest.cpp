@@ -19,6 +19,9 @@ struct MeshCase {
     glm::vec3 maxSize;
     bool onGround;   // rests on y = 0
     bool unitAtlas;  // uvs inside the unit square, islands not overlapping (all but the tiled ground)
+    // Share of the square the islands must cover. Objects of thin parts (tubes, pickets) cover less: their
+    // islands keep a fixed gap in texels, and their mask size is held to one density instead.
+    double minCovered = 0.3;
 };
 
 const MeshCase kMeshes[] = {
@@ -32,6 +35,34 @@ const MeshCase kMeshes[] = {
     {"ground", {20, 0, 20}, {20, 0, 20}, true, false},
     {"wall", {10, 3, 0.3f}, {10, 3, 0.3f}, true, true},
     {"grid_100k", {10, 0, 10}, {10, 0, 10}, true, true},
+    {"car_hatch", {1.6f, 1.3f, 3.6f}, {1.9f, 1.7f, 4.2f}, true, true},
+    {"car_sedan", {1.7f, 1.2f, 4.4f}, {2.0f, 1.6f, 5.0f}, true, true},
+    {"pickup", {1.8f, 1.6f, 5.0f}, {2.1f, 1.9f, 5.6f}, true, true},
+    {"van", {1.9f, 1.9f, 4.7f}, {2.3f, 2.3f, 5.3f}, true, true},
+    {"motorbike", {0.5f, 0.9f, 1.8f}, {0.9f, 1.2f, 2.3f}, true, true, 0.15},
+    {"bicycle", {0.5f, 0.9f, 1.6f}, {0.9f, 1.2f, 1.9f}, true, true, 0.05},
+    {"boat", {1.8f, 2.0f, 5.0f}, {2.2f, 2.5f, 5.8f}, true, true},
+    {"park_bench", {1.6f, 0.8f, 0.5f}, {2.0f, 1.1f, 0.8f}, true, true, 0.15},
+    {"bronze_statue", {0.8f, 2.0f, 0.8f}, {1.2f, 3.0f, 1.2f}, true, true},
+    {"fountain", {2.8f, 1.9f, 2.8f}, {3.4f, 2.5f, 3.4f}, true, true, 0.2},
+    {"gnome", {0.3f, 0.7f, 0.25f}, {0.5f, 1.0f, 0.45f}, true, true, 0.15},
+    {"fence_run", {5.8f, 1.0f, 0.05f}, {6.4f, 1.3f, 0.2f}, true, true, 0.1},
+    {"garage_door", {2.8f, 2.4f, 0.2f}, {3.3f, 2.8f, 0.4f}, true, true},
+    {"patio", {4.2f, 0.1f, 4.2f}, {4.6f, 0.2f, 4.6f}, true, true},
+    {"lamp_post", {0.3f, 4.0f, 0.3f}, {0.6f, 4.6f, 0.6f}, true, true, 0.15},
+    {"wheelie_bin", {0.5f, 0.9f, 0.6f}, {0.8f, 1.2f, 0.9f}, true, true},
+    {"bollard", {0.15f, 0.7f, 0.15f}, {0.3f, 1.0f, 0.3f}, true, true},
+    {"tree", {3.0f, 4.5f, 3.0f}, {4.5f, 6.0f, 4.5f}, true, true},
+    {"flower_bed", {2.2f, 0.4f, 1.0f}, {2.6f, 0.6f, 1.4f}, true, true},
+    {"mooring_bollard", {0.4f, 0.5f, 0.4f}, {0.7f, 0.8f, 0.7f}, true, true},
+    {"crate", {0.7f, 0.7f, 0.7f}, {0.9f, 0.9f, 0.9f}, true, true},
+    {"shed", {2.4f, 2.5f, 1.8f}, {2.8f, 3.0f, 2.2f}, true, true},
+    {"planter", {0.6f, 1.0f, 0.6f}, {0.9f, 1.3f, 0.9f}, true, true},
+    {"places/street_wall", {10, 3, 0.3f}, {10, 3, 0.3f}, true, false},
+    {"places/park_wall", {10, 1.6f, 0.9f}, {10, 1.6f, 0.9f}, true, false},
+    {"places/harbour_wall", {10, 1.2f, 0.6f}, {10, 1.2f, 0.6f}, true, false},
+    {"places/yard_wall", {10, 1.9f, 0.08f}, {10, 1.9f, 0.08f}, true, false},
+    {"places/ground_large", {80, 0, 40}, {80, 0, 40}, true, false},
     {"gun_0", {0.03f, 0.1f, 0.4f}, {0.2f, 0.3f, 0.6f}, false, true},
     {"gun_1", {0.03f, 0.1f, 0.4f}, {0.2f, 0.3f, 0.65f}, false, true},
     {"gun_2", {0.03f, 0.1f, 0.4f}, {0.2f, 0.3f, 0.6f}, false, true},
@@ -123,7 +154,7 @@ TEST_P(BakedAtlas, UvLayoutMapsOneToOne) {
     const UvCoverage coverage = Rasterise(mesh, 512);
     EXPECT_EQ(coverage.overlapping, 0u) << "mask texels shared by two places on the surface";
     // A packer that shrank the islands would waste most of the mask.
-    EXPECT_GT(coverage.covered, 0.3);
+    EXPECT_GT(coverage.covered, GetParam().minCovered);
 }
 
 std::vector<MeshCase> Atlased() {
@@ -134,7 +165,12 @@ std::vector<MeshCase> Atlased() {
     return atlased;
 }
 
-const auto kCaseName = [](const auto& info) { return std::string(info.param.name); };
+// Test names allow only letters, digits and underscores.
+const auto kCaseName = [](const auto& info) {
+    std::string name = info.param.name;
+    std::replace(name.begin(), name.end(), '/', '_');
+    return name;
+};
 INSTANTIATE_TEST_SUITE_P(Meshes, BakedMesh, ::testing::ValuesIn(kMeshes), kCaseName);
 INSTANTIATE_TEST_SUITE_P(Meshes, BakedAtlas, ::testing::ValuesIn(Atlased()), kCaseName);
 

@@ -48,22 +48,26 @@ bool Write(const fs::path& path, const std::vector<uint8_t>& bytes) {
 }
 
 // Runs every job on a few threads. Each result goes to its job's own slot, so the output and its order
-// are the same however the jobs are scheduled.
+// are the same however the jobs are scheduled. The object jobs are the slowest, so they go first.
 std::vector<Asset> BakeAll() {
-    std::vector<Job> jobs;
-    for (auto group : {TextureJobs, MeshJobs, SoundJobs, SpriteJobs}) {
-        for (Job& job : group()) jobs.push_back(std::move(job));
+    std::vector<MultiJob> jobs = ObjectJobs();
+    for (auto group : {TextureJobs, MeshJobs, SoundJobs, SpriteJobs, PlaceJobs}) {
+        for (Job& job : group()) jobs.push_back([job = std::move(job)] { return std::vector<Asset>{job()}; });
     }
-    std::vector<Asset> assets(jobs.size());
+    std::vector<std::vector<Asset>> results(jobs.size());
     std::atomic<size_t> next{0};
     const auto work = [&] {
-        for (size_t i = next++; i < jobs.size(); i = next++) assets[i] = jobs[i]();
+        for (size_t i = next++; i < jobs.size(); i = next++) results[i] = jobs[i]();
     };
     const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
     std::vector<std::thread> pool;
     for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
     work();
     for (std::thread& thread : pool) thread.join();
+    std::vector<Asset> assets;
+    for (std::vector<Asset>& result : results) {
+        for (Asset& asset : result) assets.push_back(std::move(asset));
+    }
     return assets;
 }
 

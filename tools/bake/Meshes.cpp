@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "Bake.hpp"
-#include "Shapes.hpp"
+#include "Objects.hpp"
 
 namespace jw::bake {
 namespace {
@@ -101,20 +101,9 @@ Mesh Bench() {
     return s.Pack(kGap);
 }
 
-// A figure with one arm raised, about 2.6 m tall on its plinth.
+// A figure with one arm raised, about 2.6 m tall on its plinth: the washable statue's shape.
 Mesh Statue() {
-    Solids s;
-    s.Box(Place::At(0, 0.4f, 0), {0.9f, 0.8f, 0.9f}, kNoBottom);
-    s.Box(Place::At(0, 0.84f, 0), {1.0f, 0.08f, 1.0f}, kNoBottom);
-    for (float x : {-0.09f, 0.09f}) s.Cylinder(Place::At(x, 1.155f, 0), 0.07f, 0.55f, 16, kNoCaps);
-    s.Frustum(Place::At(0, 1.705f, 0), 0.16f, 0.2f, 0.55f, 20, kTopCap);
-    s.Cylinder(Place::At(0, 2.01f, 0), 0.05f, 0.08f, 12, kNoCaps);
-    s.Ellipsoid(Place::At(0, 2.16f, 0), {0.12f, 0.14f, 0.12f}, 20, 12);
-    s.Cylinder(Place::At(-0.243f, 1.674f, 0).Turned({0, 0, 1}, -10), 0.045f, 0.5f, 12, kBottomCap);
-    s.Cylinder(Place::At(0.285f, 2.155f, 0).Turned({0, 0, 1}, -20), 0.045f, 0.5f, 12, kNoCaps);
-    s.Ellipsoid(Place::At(0.378f, 2.409f, 0), glm::vec3(0.06f), 12, 8);
-    s.Ellipsoid(Place::At(0.41f, 2.5f, 0), glm::vec3(0.1f), 16, 10);
-    return s.Pack(kGap);
+    return BronzeStatue().solids.Pack(kGap);
 }
 
 // A bellied barrel with three hoops; the hoops' rings sit on the staves.
@@ -150,16 +139,6 @@ Mesh Wall() {
     return s.Pack(kGap);
 }
 
-Asset MeshAsset(const std::string& name, const Mesh& mesh) {
-    Asset asset = GlbAsset(name, mesh);
-    glm::vec3 lo(INFINITY), hi(-INFINITY);
-    for (const glm::vec3& p : mesh.positions) lo = glm::min(lo, p), hi = glm::max(hi, p);
-    asset.facts["min"] = {lo.x, lo.y, lo.z};
-    asset.facts["max"] = {hi.x, hi.y, hi.z};
-    asset.facts["triangles"] = {static_cast<float>(mesh.indices.size() / 3)};
-    return asset;
-}
-
 }  // namespace
 
 std::vector<Job> MeshJobs() {
@@ -190,6 +169,16 @@ std::vector<Job> MeshJobs() {
         });
     }
     return jobs;
+}
+
+Asset MeshAsset(const std::string& name, const Mesh& mesh) {
+    Asset asset = GlbAsset(name, mesh);
+    glm::vec3 lo(INFINITY), hi(-INFINITY);
+    for (const glm::vec3& p : mesh.positions) lo = glm::min(lo, p), hi = glm::max(hi, p);
+    asset.facts["min"] = {lo.x, lo.y, lo.z};
+    asset.facts["max"] = {hi.x, hi.y, hi.z};
+    asset.facts["triangles"] = {static_cast<float>(mesh.indices.size() / 3)};
+    return asset;
 }
 
 Asset GlbAsset(const std::string& name, const Mesh& mesh) {

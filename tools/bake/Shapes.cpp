@@ -93,6 +93,8 @@ void Solids::Add(const Place& place, Chart chart) {
         v.normal = glm::normalize(place.basis * v.normal);
     }
     OrientTriangles(chart.vertices, chart.indices);
+    chart.paint = paint_;
+    chart.dirt = dirt_;
     charts_.push_back(std::move(chart));
 }
 
@@ -160,8 +162,15 @@ void Solids::Cap(const Place& place, float y, float outer, float inner, int segm
 
 void Solids::Extrusion(const Place& place, const std::vector<glm::vec2>& profile, float width,
                        unsigned skipEdges) {
+    Extrusion(place, profile, width, skipEdges, {});
+}
+
+void Solids::Extrusion(const Place& place, const std::vector<glm::vec2>& profile, float width,
+                       unsigned skipEdges, const std::vector<uint8_t>& edgePaints) {
+    const uint8_t capPaint = paint_;
     for (size_t i = 0; i < profile.size(); ++i) {
         if (skipEdges & (1u << i)) continue;
+        paint_ = i < edgePaints.size() ? edgePaints[i] : capPaint;
         const glm::vec2 a = profile[i], b = profile[(i + 1) % profile.size()];
         const glm::vec3 along(0, b.y - a.y, b.x - a.x);
         // Counter-clockwise corners have the outside on the right of each edge.
@@ -169,6 +178,7 @@ void Solids::Extrusion(const Place& place, const std::vector<glm::vec2>& profile
         const glm::vec3 centre(0, (a.y + b.y) * 0.5f, (a.x + b.x) * 0.5f);
         Quad(place, centre, outward, glm::normalize(along), {width, glm::length(along)});
     }
+    paint_ = capPaint;
     Profile(place, profile, width * 0.5f);
     Profile(place, profile, -width * 0.5f);
 }
@@ -197,7 +207,7 @@ void Solids::Ellipsoid(const Place& place, glm::vec3 radii, int segments, int ri
         }));
 }
 
-Mesh Solids::Pack(float gap) const {
+Packed Solids::PackCharts(float gap) const {
     std::vector<Slot> slots;
     float longest = 0;
     for (size_t i = 0; i < charts_.size(); ++i) {
@@ -217,7 +227,9 @@ Mesh Solids::Pack(float gap) const {
     }
     Layout(slots, lo, gap);
 
-    Mesh mesh;
+    Packed packed;
+    packed.scale = lo;
+    Mesh& mesh = packed.mesh;
     for (const Slot& slot : slots) {
         const Chart& chart = charts_[slot.chart];
         const auto base = static_cast<uint32_t>(mesh.positions.size());
@@ -228,8 +240,55 @@ Mesh Solids::Pack(float gap) const {
             mesh.uvs.push_back(slot.offset + local * lo);
         }
         for (uint32_t index : chart.indices) mesh.indices.push_back(base + index);
+        packed.trianglePaint.insert(packed.trianglePaint.end(), chart.indices.size() / 3, chart.paint);
+        packed.triangleDirt.insert(packed.triangleDirt.end(), chart.indices.size() / 3, chart.dirt);
+    }
+    return packed;
+}
+
+Mesh Solids::Tiled(float metresPerRepeat) const {
+    Mesh mesh;
+    for (const Chart& chart : charts_) {
+        const auto base = static_cast<uint32_t>(mesh.positions.size());
+        for (const Vertex& v : chart.vertices) {
+            mesh.positions.push_back(v.position);
+            mesh.normals.push_back(v.normal);
+            mesh.uvs.push_back(v.uv / metresPerRepeat);
+        }
+        for (uint32_t index : chart.indices) mesh.indices.push_back(base + index);
     }
     return mesh;
+}
+
+Packed Solids::PackForDensity(float texelsPerMetre, float gapTexels, int minSize, int maxSize,
+                              int& size) const {
+    // Density as texel area over surface area: cones and spheres unroll into charts larger than their
+    // surface, so the packer's own scale would overstate it. It grows with the size (the gap, fixed in
+    // texels, takes a smaller share), so the smallest size that reaches it is found by bisection over
+    // multiples of 8.
+    const auto density = [&](int n) {
+        const Mesh mesh = PackCharts(gapTexels / static_cast<float>(n)).mesh;
+        double uvArea = 0, area = 0;
+        for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+            const uint32_t i = mesh.indices[t], j = mesh.indices[t + 1], k = mesh.indices[t + 2];
+            const glm::vec2 e1 = mesh.uvs[j] - mesh.uvs[i], e2 = mesh.uvs[k] - mesh.uvs[i];
+            uvArea += std::abs(e1.x * e2.y - e1.y * e2.x) * 0.5;
+            area += glm::length(glm::cross(mesh.positions[j] - mesh.positions[i],
+                                           mesh.positions[k] - mesh.positions[i])) *
+                    0.5;
+        }
+        return static_cast<float>(std::sqrt(uvArea / area)) * static_cast<float>(n);
+    };
+    int lo = minSize / 8, hi = maxSize / 8;
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (density(mid * 8) >= texelsPerMetre)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    size = lo * 8;
+    return PackCharts(gapTexels / static_cast<float>(size));
 }
 
 Mesh FlatGrid(glm::vec2 size, int cellsX, int cellsZ, glm::vec2 uvScale) {

@@ -22,6 +22,16 @@ struct Chart {
     std::vector<Vertex> vertices;
     std::vector<uint32_t> indices;
     glm::vec2 size{0};
+    uint8_t paint = 0;  // which of its object's paints covers it
+    bool dirt = true;   // whether its dirt masks may put dirt on it (water, lamps: never)
+};
+
+// A packed object: the mesh, and for every triangle the paint and dirt flag of the chart it came from.
+struct Packed {
+    Mesh mesh;
+    std::vector<uint8_t> trianglePaint;
+    std::vector<bool> triangleDirt;
+    float scale = 0;  // texture units per metre of surface
 };
 
 // Where a solid sits: its local origin in the object and an orthonormal basis (a rotation, never a mirror,
@@ -62,11 +72,23 @@ class Solids {
     // set bit i of `skipEdges` to leave out its face.
     void Extrusion(const Place& place, const std::vector<glm::vec2>& profile, float width,
                    unsigned skipEdges = 0);
+    // The same with a paint per edge face (the end caps take the current paint).
+    void Extrusion(const Place& place, const std::vector<glm::vec2>& profile, float width, unsigned skipEdges,
+                   const std::vector<uint8_t>& edgePaints);
     // An ellipsoid with the given radii along local x, y and z.
     void Ellipsoid(const Place& place, glm::vec3 radii, int segments, int rings);
 
+    // Charts added from now on take this paint, and may carry dirt or not.
+    void Paint(uint8_t paint, bool dirt = true) { paint_ = paint, dirt_ = dirt; }
+
     // Packs every chart into the unit square with `gap` between islands and joins them into one mesh.
-    Mesh Pack(float gap) const;
+    Mesh Pack(float gap) const { return PackCharts(gap).mesh; }
+    Packed PackCharts(float gap) const;
+    // Joins the charts unpacked, for a tiling texture: one repeat every `metresPerRepeat` of surface.
+    Mesh Tiled(float metresPerRepeat) const;
+    // Packs for a mask of `size` texels a side that gives about `texelsPerMetre` everywhere, with `gapTexels`
+    // between islands: the smallest size (a multiple of 8, within the limits) at which the charts fit.
+    Packed PackForDensity(float texelsPerMetre, float gapTexels, int minSize, int maxSize, int& size) const;
 
   private:
     void Quad(const Place& place, glm::vec3 centre, glm::vec3 normal, glm::vec3 up, glm::vec2 size);
@@ -75,6 +97,8 @@ class Solids {
     void Add(const Place& place, Chart chart);
 
     std::vector<Chart> charts_;
+    uint8_t paint_ = 0;
+    bool dirt_ = true;
 };
 
 // The unit-square mesh of a flat grid in the x-z plane (y up), uv (0, 0) at the -x -z corner.

@@ -119,6 +119,30 @@ Image DirtMoss() {
     return image;
 }
 
+// Orange-brown flaking rust with darker pits.
+Image DirtRust() {
+    Image image(kMaterial, kMaterial);
+    image.Fill([](float u, float v) {
+        const float flakes = Fbm(u, v, 32, 4, 93), pits = Fbm(u, v, 96, 2, 94);
+        const glm::vec3 colour =
+            glm::mix(glm::vec3(0.55f, 0.24f, 0.08f), glm::vec3(0.36f, 0.15f, 0.06f), flakes);
+        return Shade(colour, pits > 0.7f ? 0.6f : 0.9f + 0.2f * flakes);
+    });
+    return image;
+}
+
+// Chalky white and grey splats with dark flecks: bird droppings.
+Image DirtDroppings() {
+    Image image(kMaterial, kMaterial);
+    image.Fill([](float u, float v) {
+        const float chalk = Fbm(u, v, 24, 3, 95), fleck = Fbm(u, v, 128, 2, 96);
+        const glm::vec3 colour =
+            glm::mix(glm::vec3(0.93f, 0.92f, 0.86f), glm::vec3(0.62f, 0.62f, 0.56f), chalk);
+        return Shade(fleck > 0.72f ? glm::vec3(0.25f, 0.24f, 0.2f) : colour, 1.0f);
+    });
+    return image;
+}
+
 // Masks keep only green: 1 where dirty, 0 where clean; alpha is always opaque.
 Image Mask(const std::vector<float>& dirt) {
     Image image(kMask, kMask);
@@ -227,6 +251,8 @@ std::vector<Job> TextureJobs() {
         picture("dirt_mud", "texture", DirtMud),
         picture("dirt_grime", "texture", DirtGrime),
         picture("dirt_moss", "texture", DirtMoss),
+        picture("dirt_rust", "texture", DirtRust),
+        picture("dirt_droppings", "texture", DirtDroppings),
         picture("brush_hard", "brush", [] { return Brush(false); }),
         picture("brush_soft", "brush", [] { return Brush(true); }),
         picture("noise", "texture", DissolveNoise),
