@@ -1,5 +1,6 @@
 #include "menus/MenusTypes.hpp"
 
+#include "menus/AdTimer.hpp"
 #include "menus/AudioManager.hpp"
 #include "menus/GunSelection.hpp"
 #include "menus/GunsInfo.hpp"
@@ -24,6 +25,7 @@ void RegisterMenusTypes([[maybe_unused]] Registry& r) {
     r.Add<Splash>("Splash");
     r.Add<SplashLoading>("SplashLoading");
     r.Add<Loading>("Loading");
+    r.Add<AdTimer>("AdTimer");
     r.Add<RewardSlider>("RewardSlider");
     r.Add<UnlockCharactersOnVideo>("UnlockCharactersOnVideo");
     r.Add<WeaponUnlockWithReward>("WeaponUnlockWithReward");
