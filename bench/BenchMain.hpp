@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <iostream>
 #include <memory>
 
@@ -50,15 +51,17 @@ inline Gpu* OpenGpu(Gpu& gpu, const char* program, int width, int height) {
     return &gpu;
 }
 
-// Runs the benchmarks; `withGpu` (if given) is set to the drawing set-up, or null without a display.
-inline int Main(int argc, char** argv, const char* program, Gpu** withGpu = nullptr, int width = 1280,
-                int height = 720) {
+// Runs the benchmarks; `withGpu` (if given) is set to the drawing set-up, or null without a display;
+// `ready` runs once that is done, before the first benchmark.
+inline int Main(int argc, char** argv, const char* program, Gpu** withGpu = nullptr,
+                const std::function<void()>& ready = {}, int width = 1280, int height = 720) {
     benchmark::Initialize(&argc, argv);
     RegisterAllTypes();
     static MemoryPreferencesStore store;
     PreferencesStore::SetCurrent(&store);
     Gpu gpu;
     if (withGpu != nullptr) *withGpu = OpenGpu(gpu, program, width, height);
+    if (ready) ready();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     Engine::Main().Reset();

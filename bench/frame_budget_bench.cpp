@@ -4,16 +4,19 @@
 //   over the frame's pixel count) in the sandbox yard and in a synthetic yard of fifty dirty objects
 //   with 1024 x 1024 masks on a wide ground;
 // - the first frame after a scene's load against the median of the frames that follow it (the hitch
-//   at level start: mask set-up, first uploads, shader compiles).
+//   at level start: mask set-up, first uploads, shader compiles), and the resident memory the loaded
+//   scene added.
 // Each figure is printed as a counter; the same program built from the tree before a change gives the
 // "before" figures.
 //
 // Run it under a display: xvfb-run -a -s "-screen 0 1920x1080x24" build/<dir>/bench/frame_budget_bench
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -105,6 +108,23 @@ void Draw() {
     gpu->renderer->Finish();
 }
 
+// The process's resident memory in MB (software OpenGL keeps its textures there too).
+double ResidentMb() {
+    std::ifstream statm("/proc/self/statm");
+    double pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
+// Shaders compiled before the first frame, as the game does when its window opens (where the renderer
+// can; a build without WarmUp compiles them at first use).
+template <typename R>
+auto WarmUpIfAble(R& renderer, int) -> decltype(renderer.WarmUp(), void()) {
+    renderer.WarmUp();
+}
+template <typename R>
+void WarmUpIfAble(R&, long) {}
+
 bool NeedsGpu(benchmark::State& state) {
     if (gpu != nullptr) return true;
     state.SkipWithError("no window could be opened; run under a display (xvfb-run -a)");
@@ -148,11 +168,14 @@ BENCHMARK_CAPTURE(BM_ShadedPerPixel, yard50, std::string("yard"))->Unit(benchmar
 // timed apart from the thirty frames after it.
 void BM_FirstFrameAgainstMedian(benchmark::State& state, const std::string& scene) {
     if (!NeedsGpu(state)) return;
-    double first = 0, median = 0;
+    double first = 0, firstUpdate = 0, median = 0, resident = 0;
     for (auto _ : state) {
+        Engine::Main().Reset();
+        const double residentBefore = ResidentMb();
         if (Status s = Load(scene); !s) return state.SkipWithError(s.error().c_str());
         auto start = std::chrono::steady_clock::now();
         Engine::Main().Frame(kFrame);
+        firstUpdate = Seconds(std::chrono::steady_clock::now() - start).count();
         Draw();
         first = Seconds(std::chrono::steady_clock::now() - start).count();
         std::vector<double> frames;
@@ -164,10 +187,13 @@ void BM_FirstFrameAgainstMedian(benchmark::State& state, const std::string& scen
         }
         std::nth_element(frames.begin(), frames.begin() + 15, frames.end());
         median = frames[15];
+        resident = ResidentMb() - residentBefore;
     }
     state.counters["first_ms"] = first * 1e3;
+    state.counters["first_update_ms"] = firstUpdate * 1e3;
     state.counters["median_ms"] = median * 1e3;
     state.counters["first_over_median"] = first / median;
+    state.counters["resident_MB_added"] = resident;
     Engine::Main().Reset();
 }
 BENCHMARK_CAPTURE(BM_FirstFrameAgainstMedian, sandbox, std::string("sandbox"))
@@ -180,5 +206,7 @@ BENCHMARK_CAPTURE(BM_FirstFrameAgainstMedian, yard50, std::string("yard"))
 }  // namespace
 
 int main(int argc, char** argv) {
-    return jw::bench::Main(argc, argv, "frame_budget_bench", &gpu);
+    return jw::bench::Main(argc, argv, "frame_budget_bench", &gpu, [] {
+        if (gpu != nullptr) WarmUpIfAble(*gpu->renderer, 0);
+    });
 }

@@ -1,7 +1,10 @@
 #include "platform/desktop/Renderer.hpp"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
+#include "platform/desktop/GlObject.hpp"
 #include "platform/desktop/MaterialBinder.hpp"
 #include "platform/desktop/MeshCache.hpp"
 #include "platform/desktop/ParticlePass.hpp"
@@ -108,8 +111,33 @@ void Renderer::StretchScene(GLuintLike frame, int sceneWidth, int sceneHeight, i
 }
 
 void Renderer::WarmUp() {
-    for (const std::string& name : Material::ShaderNames()) (void)shaders_->Get(name);
-    for (const char* name : {"ui", "particle"}) (void)shaders_->Get(name);
+    // Linking is not the whole cost: a driver may finish a program only at its first draw, for the
+    // state it is drawn with. So each program draws one empty triangle, solid and blended, in a
+    // frame of one pixel.
+    GLint frame = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &frame);
+    auto target = RenderTarget::Make(1, 1);
+    if (!target) return;
+    target.value()->Bind();
+    glViewport(0, 0, 1, 1);
+    const gl::VertexArray empty = gl::MakeVertexArray();
+    glBindVertexArray(empty.Id());
+    std::vector<std::string> names = Material::ShaderNames();
+    names.insert(names.end(), {"ui", "particle"});
+    glEnable(GL_DEPTH_TEST);
+    for (const std::string& name : names) {
+        shaders_->Get(name).Use();
+        for (const bool blended : {false, true}) {
+            if (blended) glEnable(GL_BLEND);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            glDisable(GL_BLEND);
+        }
+    }
+    glDisable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glFinish();
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(frame));
 }
 
 void Renderer::DrawEmpty(int width, int height) {
