@@ -45,6 +45,7 @@ std::string CommandLine::Usage() {
            "1920x1080)\n"
            "  --seconds S         headless: run S seconds of game time, then exit\n"
            "  --fullscreen        start the window full screen (F11 toggles)\n"
+           "  --notifications     list the scheduled reminders and exit\n"
            "  --screenshot FILE   write a PNG of the frame after --after seconds, then exit\n"
            "  --after S           game time before the screenshot (default 0)\n";
 }
@@ -67,6 +68,8 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& args) {
             cl.drive = true;
         } else if (a == "--fullscreen") {
             cl.fullscreen = true;
+        } else if (a == "--notifications") {
+            cl.notifications = true;
         } else if (a == "--scene" || a == "--data-dir" || a == "--size" || a == "--seconds" ||
                    a == "--screenshot" || a == "--after") {
             auto v = value();

@@ -9,6 +9,8 @@
 #include "platform/services/ServiceStandIns.hpp"
 #include "platform/services/TestAdNetwork.hpp"
 #include "platform/services/TestConsentService.hpp"
+#include "platform/services/TestNotificationService.hpp"
+#include "platform/services/TestPermissionService.hpp"
 #include "platform/services/WallClock.hpp"
 #include "services/AdsManager.hpp"
 
@@ -165,6 +167,39 @@ Result<Value> ConsentAnswer(const Value& cmd) {
         "\"answer\" must be \"consent\", \"doNotConsent\", \"manage\", \"personalised\" or \"save\""};
 }
 
+Result<Value> Notifications(const Value&) {
+    auto s = StandIns();
+    if (!s) return Error{s.error()};
+    Value::Array list;
+    for (const TestNotificationService::Scheduled& n : s.value()->Notifications().All())
+        list.push_back(Map{{"id", Value(n.id)},
+                           {"channel", Value(n.channel)},
+                           {"title", Value(n.title)},
+                           {"text", Value(n.text)},
+                           {"fireAt", Value(WallClock::Format(WallClock::FromSeconds(n.fireAt)))},
+                           {"fireAtSeconds", Value(n.fireAt)},
+                           {"shown", Value(n.delivered)}});
+    Value::Array channels;
+    for (const auto& [id, c] : s.value()->Notifications().Channels())
+        channels.push_back(
+            Map{{"id", Value(c.id)}, {"name", Value(c.name)}, {"importance", Value(c.importance)}});
+    TestPermissionService& permissions = s.value()->Permissions();
+    return Map{{"scheduled", Value(std::move(list))},
+               {"channels", Value(std::move(channels))},
+               {"permission", Value(permissions.AnswerFor("android.permission.POST_NOTIFICATIONS"))},
+               {"permissionDialog", Value(permissions.DialogShowing())}};
+}
+
+Result<Value> PermissionAnswer(const Value& cmd) {
+    auto s = StandIns();
+    if (!s) return Error{s.error()};
+    const Value* allow = cmd.Find("allow");
+    if (allow == nullptr || allow->GetKind() != Value::Kind::Bool)
+        return Error{"\"allow\" must be true or false"};
+    if (!s.value()->Permissions().Answer(allow->AsBool())) return Error{"no permission dialog is showing"};
+    return Notifications(cmd);
+}
+
 }  // namespace
 
 void AddServiceCommands(Driver& driver) {
@@ -196,6 +231,13 @@ void AddServiceCommands(Driver& driver) {
         "consentAnswer",
         R"({"cmd":"consentAnswer","answer":"consent"|"doNotConsent"|"manage"|"personalised"|"save"}: presses that choice on the showing consent form ("manage" opens its options page, "personalised" toggles, "save" saves))",
         ConsentAnswer);
+    driver.Add(
+        "notifications",
+        R"({"cmd":"notifications"}: the scheduled reminders (title, text, fireAt in local time, shown), the channels and the notification permission's answer)",
+        Notifications);
+    driver.Add("permissionAnswer",
+               R"({"cmd":"permissionAnswer","allow":true}: answers the showing permission dialog)",
+               PermissionAnswer);
 }
 
 }  // namespace jw

@@ -5,6 +5,7 @@
 #include "services/AdsManager.hpp"
 #include "services/GDPRScript.hpp"
 #include "services/InitializeAdsManager.hpp"
+#include "services/PushNotification.hpp"
 
 namespace jw {
 
@@ -13,6 +14,7 @@ void RegisterServicesTypes(Registry& r) {
     r.Add<InitializeAdsManager>("InitializeAdsManager");
     r.Add<GDPRScript>("GDPRScript");
     r.Add<AdMediationTestDemo>("AdMediationTestDemo");
+    r.Add<PushNotification>("PushNotification");
 }
 
 }  // namespace jw

@@ -4,6 +4,8 @@
 #include "platform/services/ServiceSettings.hpp"
 #include "platform/services/TestAdNetwork.hpp"
 #include "platform/services/TestConsentService.hpp"
+#include "platform/services/TestNotificationService.hpp"
+#include "platform/services/TestPermissionService.hpp"
 
 namespace jw {
 
@@ -15,15 +17,24 @@ ServiceStandIns::ServiceStandIns(const std::filesystem::path& dataDir)
     : ads_(std::make_unique<TestAdNetwork>(TestAdNetworkOptions::FromSettings())),
       consent_(std::make_unique<TestConsentService>(
           dataDir / "consent.json", service_settings::Choice("consent.geography", "", {"EEA", "other", ""}),
-          service_settings::Text("consent.testDeviceId", ""))) {
+          service_settings::Text("consent.testDeviceId", ""))),
+      notifications_(std::make_unique<TestNotificationService>(dataDir / "notifications.json")),
+      permissions_(std::make_unique<TestPermissionService>(
+          dataDir / "permissions.json",
+          static_cast<int>(service_settings::Number("notifications.androidVersion", 34, 1, 99)),
+          service_settings::Choice("notifications.permissionAnswer", "ask", {"ask", "allow", "deny"}))) {
     AdsSdk::SetCurrent(ads_.get());
     ConsentSdk::SetCurrent(consent_.get());
+    NotificationService::SetCurrent(notifications_.get());
+    PermissionService::SetCurrent(permissions_.get());
     gCurrent = this;
 }
 
 ServiceStandIns::~ServiceStandIns() {
     if (&AdsSdk::Current() == ads_.get()) AdsSdk::SetCurrent(nullptr);
     if (&ConsentSdk::Current() == consent_.get()) ConsentSdk::SetCurrent(nullptr);
+    if (&NotificationService::Current() == notifications_.get()) NotificationService::SetCurrent(nullptr);
+    if (&PermissionService::Current() == permissions_.get()) PermissionService::SetCurrent(nullptr);
     if (gCurrent == this) gCurrent = nullptr;
 }
 

@@ -10,6 +10,8 @@ namespace jw {
 
 class TestAdNetwork;
 class TestConsentService;
+class TestNotificationService;
+class TestPermissionService;
 
 class ServiceStandIns {
   public:
@@ -23,10 +25,14 @@ class ServiceStandIns {
 
     TestAdNetwork& Ads() { return *ads_; }
     TestConsentService& Consent() { return *consent_; }
+    TestNotificationService& Notifications() { return *notifications_; }
+    TestPermissionService& Permissions() { return *permissions_; }
 
   private:
     std::unique_ptr<TestAdNetwork> ads_;
     std::unique_ptr<TestConsentService> consent_;
+    std::unique_ptr<TestNotificationService> notifications_;
+    std::unique_ptr<TestPermissionService> permissions_;
 };
 
 }  // namespace jw

@@ -54,7 +54,7 @@ void TestAdOverlay::OnCreate() {
     rectangle_->SetActive(false);
     BuildFullScreen();
     inspector_ = ui::Block(root, "Inspector", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1200, 820}},
-                           Color{0.12f, 0.12f, 0.14f, 0.97f});
+                           Color{0.12f, 0.12f, 0.14f, 1});
     ui::Label(inspector_, "Title", "Ad inspector (test ad network)",
               {{0, 1}, {1, 1}, {0.5f, 1}, {0, -20}, {-40, 80}}, 52);
     inspectorText_ =
@@ -102,9 +102,8 @@ void TestAdOverlay::SetBanner(AdFormat size, AdPlacement placement, bool visible
     }
     rect->pivot = {size == AdFormat::Banner ? 0.5f : 0.0f, edge};
     if (auto* label = view->FindChild("Label")->Get<Text>())
-        label->text = size == AdFormat::Banner
-                          ? fmt::format("Test ad  |  banner  |  {}", unitId)
-                          : fmt::format("Test ad\nmedium rectangle\n300 x 250\n{}", unitId);
+        label->text = size == AdFormat::Banner ? fmt::format("Test ad  |  banner  |  {}", unitId)
+                                               : std::string("Test ad\nmedium rectangle\n300 x 250");
     view->SetActive(visible);
 }
 
