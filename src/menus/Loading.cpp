@@ -96,7 +96,10 @@ int Loading::CheckedIndex(int index) const {
             this);
         return kMainMenuIndex;
     }
-    if (!std::filesystem::exists(AssetPaths::ScenesDir() / entry->file)) {
+    // Hand-written scenes lie in the asset folder, generated ones among the baked assets.
+    const bool found = AssetPaths::Resolve("scenes/" + entry->file).ok() ||
+                       std::filesystem::exists(AssetPaths::ScenesDir() / entry->file);
+    if (!found) {
         Log::Error(
             fmt::format("Loading: the scene file '{}' of build index {} is missing; loading the main menu "
                         "instead",
