@@ -20,6 +20,7 @@
 #include "platform/desktop/DesktopApp.hpp"
 #include "platform/desktop/DesktopCommands.hpp"
 #include "platform/desktop/DesktopNotifier.hpp"
+#include "platform/desktop/DesktopNotifier.hpp"
 #include "platform/driver/Driver.hpp"
 #include "platform/input/InputSystem.hpp"
 #include "platform/log/Log.hpp"
@@ -28,6 +29,7 @@
 #include "platform/prefs/SqlitePreferencesStore.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/services/ServiceStandIns.hpp"
+#include "platform/services/TestNotificationService.hpp"
 #include "platform/services/TestNotificationService.hpp"
 #include "platform/system/Application.hpp"
 #include "platform/time/Clock.hpp"
@@ -162,6 +164,13 @@ int RunApp(int argc, char** argv) {
         Log::CloseFile();
         return 0;
     }
+    if (cl.notifications) {
+        const auto file = DataDirs::FromEnvironment(cl.dataDir).data / "notifications.json";
+        std::cout << TestNotificationService(file).Listing();
+        PreferencesStore::SetCurrent(nullptr);
+        Log::CloseFile();
+        return 0;
+    }
     // Input is latched first in every frame, then the UI routes the pointers.
     InputSystem input;
     EventSystem events;
@@ -174,6 +183,9 @@ int RunApp(int argc, char** argv) {
     if (cl.headless) Application::RecordLinksOnly(true);
     // The outside services' desktop stand-ins, installed before the first scene's components ask.
     ServiceStandIns services(DataDirs::FromEnvironment(cl.dataDir).data);
+    DesktopNotifier notifier;
+    services.Notifications().SetSender(
+        [&notifier](const std::string& title, const std::string& text) { return notifier.Show(title, text); });
     DesktopNotifier notifier;
     services.Notifications().SetSender(
         [&notifier](const std::string& title, const std::string& text) { return notifier.Show(title, text); });

@@ -46,6 +46,7 @@ std::string CommandLine::Usage() {
            "  --seconds S         headless: run S seconds of game time, then exit\n"
            "  --fullscreen        start the window full screen (F11 toggles)\n"
            "  --notifications     list the scheduled reminders and exit\n"
+           "  --notifications     list the scheduled reminders and exit\n"
            "  --screenshot FILE   write a PNG of the frame after --after seconds, then exit\n"
            "  --after S           game time before the screenshot (default 0)\n";
 }
@@ -68,6 +69,8 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& args) {
             cl.drive = true;
         } else if (a == "--fullscreen") {
             cl.fullscreen = true;
+        } else if (a == "--notifications") {
+            cl.notifications = true;
         } else if (a == "--notifications") {
             cl.notifications = true;
         } else if (a == "--scene" || a == "--data-dir" || a == "--size" || a == "--seconds" ||

@@ -17,6 +17,7 @@ struct CommandLine {
     bool drive = false;
     bool fullscreen = false;
     bool notifications = false;  // list the scheduled reminders and exit
+    bool notifications = false;  // list the scheduled reminders and exit
     std::optional<std::string> scene;  // a build index or a scene name
     std::optional<std::string> dataDir;
     int width = 1920;

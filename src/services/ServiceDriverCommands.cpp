@@ -8,9 +8,11 @@
 #include "platform/driver/Driver.hpp"
 #include "platform/services/ServiceStandIns.hpp"
 #include "platform/services/TestAdNetwork.hpp"
+#include "platform/services/TestAppServices.hpp"
 #include "platform/services/TestConsentService.hpp"
 #include "platform/services/TestNotificationService.hpp"
 #include "platform/services/TestPermissionService.hpp"
+#include "platform/services/TestReviewService.hpp"
 #include "platform/services/WallClock.hpp"
 #include "services/AdsManager.hpp"
 
@@ -200,6 +202,35 @@ Result<Value> PermissionAnswer(const Value& cmd) {
     return Notifications(cmd);
 }
 
+Result<Value> ReviewState(const Value&) {
+    auto s = StandIns();
+    if (!s) return Error{s.error()};
+    TestReviewService& review = s.value()->Review();
+    const TestAppServices& app = s.value()->AppServices();
+    return Map{{"dialogShowing", Value(review.DialogShowing())},
+               {"prompts", Value(review.Prompts())},
+               {"lastRating", Value(review.LastRating())},
+               {"appServicesStatus", Value(DependencyStatusName(app.Status()))}};
+}
+
+Result<Value> ReviewAnswer(const Value& cmd) {
+    auto s = StandIns();
+    if (!s) return Error{s.error()};
+    int stars = 0;
+    if (cmd.Find("stars") != nullptr) {
+        auto n = Driver::Number(cmd, "stars");
+        if (!n) return Error{n.error()};
+        if (n.value() != std::floor(n.value()) || n.value() < 1 || n.value() > 5)
+            return Error{"\"stars\" must be a whole number from 1 to 5"};
+        stars = static_cast<int>(n.value());
+    } else if (const Value* notNow = cmd.Find("notNow");
+               notNow == nullptr || notNow->GetKind() != Value::Kind::Bool || !notNow->AsBool()) {
+        return Error{"give \"stars\" (1 to 5) or \"notNow\": true"};
+    }
+    if (!s.value()->Review().Answer(stars)) return Error{"no rating dialog is showing"};
+    return ReviewState(cmd);
+}
+
 }  // namespace
 
 void AddServiceCommands(Driver& driver) {
@@ -238,6 +269,14 @@ void AddServiceCommands(Driver& driver) {
     driver.Add("permissionAnswer",
                R"({"cmd":"permissionAnswer","allow":true}: answers the showing permission dialog)",
                PermissionAnswer);
+    driver.Add(
+        "review",
+        R"({"cmd":"review"}: the rating dialog (showing, prompts so far, last rating) and the app-services status)",
+        ReviewState);
+    driver.Add(
+        "reviewAnswer",
+        R"({"cmd":"reviewAnswer","stars":5}|{"cmd":"reviewAnswer","notNow":true}: answers the showing rating dialog)",
+        ReviewAnswer);
 }
 
 }  // namespace jw

@@ -4,8 +4,10 @@
 #include "services/AdMediationTestDemo.hpp"
 #include "services/AdsManager.hpp"
 #include "services/GDPRScript.hpp"
+#include "services/InAppReview.hpp"
 #include "services/InitializeAdsManager.hpp"
 #include "services/PushNotification.hpp"
+#include "services/ServicesBootstrap.hpp"
 
 namespace jw {
 
@@ -15,6 +17,8 @@ void RegisterServicesTypes(Registry& r) {
     r.Add<GDPRScript>("GDPRScript");
     r.Add<AdMediationTestDemo>("AdMediationTestDemo");
     r.Add<PushNotification>("PushNotification");
+    r.Add<InAppReview>("InAppReview");
+    r.Add<ServicesBootstrap>("ServicesBootstrap");
 }
 
 }  // namespace jw

@@ -12,6 +12,8 @@ class TestAdNetwork;
 class TestConsentService;
 class TestNotificationService;
 class TestPermissionService;
+class TestReviewService;
+class TestAppServices;
 
 class ServiceStandIns {
   public:
@@ -27,12 +29,16 @@ class ServiceStandIns {
     TestConsentService& Consent() { return *consent_; }
     TestNotificationService& Notifications() { return *notifications_; }
     TestPermissionService& Permissions() { return *permissions_; }
+    TestReviewService& Review() { return *review_; }
+    TestAppServices& AppServices() { return *appServices_; }
 
   private:
     std::unique_ptr<TestAdNetwork> ads_;
     std::unique_ptr<TestConsentService> consent_;
     std::unique_ptr<TestNotificationService> notifications_;
     std::unique_ptr<TestPermissionService> permissions_;
+    std::unique_ptr<TestReviewService> review_;
+    std::unique_ptr<TestAppServices> appServices_;
 };
 
 }  // namespace jw
