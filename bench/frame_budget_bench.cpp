@@ -173,6 +173,9 @@ void BM_FirstFrameAgainstMedian(benchmark::State& state, const std::string& scen
         Engine::Main().Reset();
         const double residentBefore = ResidentMb();
         if (Status s = Load(scene); !s) return state.SkipWithError(s.error().c_str());
+        // The game draws the new scene at the end of the frame that loaded it, behind the loading
+        // panel, before any of its components has run.
+        Draw();
         auto start = std::chrono::steady_clock::now();
         Engine::Main().Frame(kFrame);
         firstUpdate = Seconds(std::chrono::steady_clock::now() - start).count();

@@ -110,28 +110,62 @@ void Renderer::StretchScene(GLuintLike frame, int sceneWidth, int sceneHeight, i
     glBindFramebuffer(GL_FRAMEBUFFER, frame);
 }
 
+namespace {
+
+// Tiny stand-ins for what the scenes bind: art (RGBA8 with mipmaps) and a dirt mask (compact, so one
+// channel on the GPU, no mipmaps). A driver may build a program anew for each kind of texture.
+Material WarmUpMaterial() {
+    auto art = std::make_shared<Texture>(2, 2, "warm-up art");
+    art->Fill(Color::White());
+    auto mask = std::make_shared<Texture>(2, 2, "warm-up mask");
+    mask->Mipmaps(false);
+    mask->SetPixel(0, 0, {0, 1, 0, 1});
+    mask->SetPixel(1, 1, {0, 1, 0, 1});
+    mask->MakeCompact();
+    Material m("dirty_surface", "warm-up");
+    for (const char* name : {"_MainTex", "_DirtTex", "_NoiseTex"}) m.SetTexture(name, art);
+    m.SetTexture("_DirtMask", mask);
+    return m;
+}
+
+}  // namespace
+
 void Renderer::WarmUp() {
     // Linking is not the whole cost: a driver may finish a program only at its first draw, for the
-    // state it is drawn with. So each program draws one empty triangle, solid and blended, in a
-    // frame of one pixel.
+    // state and the kinds of texture it is drawn with. So each program draws one triangle over a frame
+    // of one pixel, with default values and with the stand-in textures, solid and blended.
     GLint frame = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &frame);
     auto target = RenderTarget::Make(1, 1);
     if (!target) return;
     target.value()->Bind();
     glViewport(0, 0, 1, 1);
-    const gl::VertexArray empty = gl::MakeVertexArray();
-    glBindVertexArray(empty.Id());
+    const gl::VertexArray vertexArray = gl::MakeVertexArray();
+    const gl::Buffer vertices = gl::MakeBuffer();
+    const float corners[] = {-1, -1, 0, 3, -1, 0, -1, 3, 0};
+    glBindVertexArray(vertexArray.Id());
+    glBindBuffer(GL_ARRAY_BUFFER, vertices.Id());
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+    const Material standIn = WarmUpMaterial();
     std::vector<std::string> names = Material::ShaderNames();
     names.insert(names.end(), {"ui", "particle"});
     glEnable(GL_DEPTH_TEST);
     for (const std::string& name : names) {
-        shaders_->Get(name).Use();
-        for (const bool blended : {false, true}) {
-            if (blended) glEnable(GL_BLEND);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-            glDisable(GL_BLEND);
-        }
+        const ShaderProgram& program = shaders_->Get(name);
+        program.Use();
+        program.Set("uViewProj", Mat4(1.0f));
+        program.Set("uModel", Mat4(1.0f));
+        program.Set("uNormalMatrix", Mat4(1.0f));
+        for (const Material* material : {static_cast<const Material*>(nullptr), &standIn})
+            for (const bool blended : {false, true}) {
+                if (!shaders_->IsFallback(program)) binder_->Bind(program, material);
+                if (blended) glEnable(GL_BLEND);
+                glClear(GL_DEPTH_BUFFER_BIT);
+                glDrawArrays(GL_TRIANGLES, 0, 3);
+                glDisable(GL_BLEND);
+            }
     }
     glDisable(GL_DEPTH_TEST);
     glBindVertexArray(0);
