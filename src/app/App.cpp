@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/CommandLine.hpp"
+#include "app/validate/LevelValidator.hpp"
 #include "app/DataDirs.hpp"
 #include "app/GameCommands.hpp"
 #include "app/GameTypes.hpp"
@@ -193,6 +194,8 @@ int RunApp(int argc, char** argv) {
     if (Status s = LoadFirstScene(cl); !s) {
         std::cerr << "jetwash: " << s.error() << "\n";
         code = 1;
+    } else if (cl.validateLevels) {
+        code = RunLevelValidation(std::cout);
     } else if (cl.drive && cl.headless) {
         code = RunDriver();
     } else if (cl.drive) {

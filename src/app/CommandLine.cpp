@@ -44,6 +44,8 @@ std::string CommandLine::Usage() {
            "  --size WxH          window size, or the screen size for the UI when headless (default "
            "1920x1080)\n"
            "  --seconds S         headless: run S seconds of game time, then exit\n"
+           "  --validate-levels   play every level with a bot (headless), print the results, exit non-zero\n"
+           "                      when a level cannot be finished or leaves under 25% of time or water\n"
            "  --fullscreen        start the window full screen (F11 toggles)\n"
            "  --notifications     list the scheduled reminders and exit\n"
            "  --notifications     list the scheduled reminders and exit\n"
@@ -67,6 +69,9 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& args) {
             cl.headless = true;
         } else if (a == "--drive") {
             cl.drive = true;
+        } else if (a == "--validate-levels") {
+            cl.validateLevels = true;
+            cl.headless = true;
         } else if (a == "--fullscreen") {
             cl.fullscreen = true;
         } else if (a == "--notifications") {

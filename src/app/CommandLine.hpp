@@ -15,6 +15,7 @@ struct CommandLine {
     bool version = false;
     bool headless = false;
     bool drive = false;
+    bool validateLevels = false;  // play every level with the bot, headless, and report
     bool fullscreen = false;
     bool notifications = false;  // list the scheduled reminders and exit
     bool notifications = false;  // list the scheduled reminders and exit
