@@ -9,6 +9,8 @@
 #include "platform/prefs/PreferencesStore.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
+#include "services/AdsManager.hpp"
+#include "support/ScriptedAdService.hpp"
 
 namespace jw::test {
 namespace {
@@ -49,6 +51,30 @@ TEST_F(LoadingTest, TheTextStepsThroughWholePercentagesAndTheSceneLoadsAfterTheB
     StepSeconds(0.15);
     EXPECT_EQ(SceneName(), "Gameplay Mode 1");
     EXPECT_GT(LogCount(LogLevel::Info, "loading in progress1"), 500);
+}
+
+TEST_F(LoadingTest, TheRectangleShowsDuringTheBarExceptInTheSplashScreen) {
+    struct Case {
+        const char* scene;
+        bool rectangle;
+    };
+    const Case cases[] = {{"Splash Screen", false}, {"MainMenu", true}, {"Gameplay Mode 0", true}};
+    ScriptedAdService ads;  // one service for the run: the facade outlives the scenes
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        LoadText(kLoadingScene, c.scene);
+        if (!AdsManager::isInitialized)
+            AdsManager::Instance()->InitializeAds();  // the rectangle loads hidden
+        StepSeconds(3);
+        ASSERT_FALSE(ads.BannerVisible(AdFormat::Rectangle));
+        Loading::BuildIndex(1);
+        Show();
+        StepSeconds(3);
+        EXPECT_EQ(ads.BannerVisible(AdFormat::Rectangle), c.rectangle);
+        StepSeconds(7.05);  // the bar is full: the rectangle goes before the scene changes
+        EXPECT_FALSE(ads.BannerVisible(AdFormat::Rectangle));
+    }
+    Engine::Main().Reset();  // the facade ends before its service
 }
 
 TEST_F(LoadingTest, PercentTextsHaveNoSpaceAndNoDecimals) {
