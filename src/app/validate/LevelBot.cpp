@@ -36,11 +36,10 @@ void Pressure(bool on) {
 
 // Turns the view so the active gun's middle ray, which starts at the nozzle beside and below the eyes,
 // passes through the point: aim, see where that ray misses, aim past by as much, twice.
-void AimGunAt(FirstPersonController* player, Vec3 point) {
+void AimGunAt(FirstPersonController* player, const WasherGun* gun, Vec3 point) {
     Vec3 aim = point;
     for (int round = 0; round < 3; ++round) {
         player->AimAt(aim);
-        WasherGun* gun = Engine::Main().CurrentScene()->FindFirst<WasherGun>();
         if (gun == nullptr || !gun->shootOrigin.Get() || gun->rayHits.empty()) return;
         SceneObject* middle = gun->rayHits[gun->rayHits.size() / 2].Get();
         if (middle == nullptr) return;
@@ -102,12 +101,17 @@ bool LevelBot::InSight(Vec3 from, const Texel& t) const {
 }
 
 const LevelBot::Texel* LevelBot::Choose(Vec3 eye) {
-    texels_.erase(std::remove_if(texels_.begin(), texels_.end(), [&](const Texel& t) { return !Dirty(t); }),
-                  texels_.end());
+    // Washed texels leave the list now and then, not on every choice: reading the whole mask each time
+    // would cost more than the rest of the bot together.
+    if (++choices_ % 16 == 0 || texels_.size() < 64) {
+        texels_.erase(
+            std::remove_if(texels_.begin(), texels_.end(), [&](const Texel& t) { return !Dirty(t); }),
+            texels_.end());
+    }
     if (texels_.empty()) return nullptr;
     for (int tries = 0; tries < 40; ++tries) {
         const Texel& t = texels_[std::uniform_int_distribution<size_t>(0, texels_.size() - 1)(rng_)];
-        if (InSight(eye, t)) return &t;
+        if (Dirty(t) && InSight(eye, t)) return &t;
     }
     return nullptr;
 }
@@ -149,6 +153,8 @@ BotResult LevelBot::Play(double dt) {
     const float startWater = WaterUsage::Instance()->currentWaterLevel;
     size_t place = 0, misses = 0;
     double spray = 0;
+    const WasherGun* gun = scene->FindFirst<WasherGun>();
+    const Camera* eye = scene->FindFirst<Camera>();
     while (true) {
         if (WasherGun::newPercentageHasBeenCleaned >= 100) {
             result.completed = true;
@@ -162,13 +168,12 @@ BotResult LevelBot::Play(double dt) {
             result.why = "the tank ran dry";
             break;
         }
-        const Camera* eye = scene->FindFirst<Camera>();
         const Vec3 eyeAt =
             eye ? eye->Object()->GetTransform().Position() : player->Object()->GetTransform().Position();
         if (const Texel* target = bot.Choose(eyeAt)) {
             misses = 0;
             Pressure(true);
-            AimGunAt(player, target->position);
+            AimGunAt(player, gun, target->position);
             for (int i = 0; i < 3; ++i, spray += dt) engine.Frame(dt);
             continue;
         }

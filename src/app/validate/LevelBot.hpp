@@ -45,6 +45,7 @@ class LevelBot {
     ObjectDirt* dirt_;
     std::vector<Texel> texels_;
     std::mt19937 rng_{12345};
+    unsigned choices_ = 0;
 };
 
 }  // namespace jw
