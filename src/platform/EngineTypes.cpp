@@ -20,6 +20,7 @@
 #include "platform/ui/Graphic.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/JoystickWidget.hpp"
+#include "platform/ui/LayoutGroup.hpp"
 #include "platform/ui/RawImage.hpp"
 #include "platform/ui/RectWidget.hpp"
 #include "platform/ui/RichText.hpp"
@@ -47,6 +48,11 @@ void RegisterEngineTypes() {
     r.Add<RichText, Text>("RichText");
     r.Add<Button>("Button");
     r.Add<JoystickWidget>("JoystickWidget");
+    r.Add<LayoutGroup>("LayoutGroup");
+    r.Add<StackLayout, LayoutGroup>("StackLayout");
+    r.Add<HorizontalStack, StackLayout>("HorizontalStack");
+    r.Add<VerticalStack, StackLayout>("VerticalStack");
+    r.Add<GridLayout, LayoutGroup>("GridLayout");
     r.Add<Collider>("Collider");
     r.Add<SphereCollider, Collider>("SphereCollider");
     r.Add<BoxCollider, Collider>("BoxCollider");

@@ -19,7 +19,7 @@ constexpr const char* kScene = R"({"objects": [
     {"type": "MeshRenderer", "mesh": "meshes/uv_sphere.glb", "material": "materials/demo_dirty_car.json"},
     {"type": "ObjectDirt", "dirtMaskTextureBase": "textures/mask_half.png"}]},
   {"name": "Preview", "components": [{"type": "RawImage"}]},
-  {"name": "Viewer", "components": [{"type": "ObjectDirtVisualizer", "objectDirt": "Car", "dirtMaskUI": "Preview"}]},
+  {"name": "Viewer", "components": [{"type": "ObjectDirtVisualizer", "objectDirt": "../Car", "dirtMaskUI": "../Preview"}]},
   {"name": "Blinker", "components": [{"type": "ObjectBlinkScript", "tintSpeed": 2, "tintMat": "materials/demo_statue.json",
                                       "blinkColor": [1, 0, 0, 1]}]},
   {"name": "Dissolver", "components": [{"type": "DissolveController", "dissolveMaterial": "materials/demo_statue.json"}]}
@@ -56,7 +56,7 @@ TEST_F(EffectsTest, TheViewerShowsTheLiveMaskAndSaysEveryFrameWhenItHasNone) {
 }
 
 TEST_F(EffectsTest, EffectsWithoutTheirReferencesAreRefusedAtLoad) {
-    for (const std::string field : {"\"objectDirt\": \"Car\"", "\"dirtMaskUI\": \"Preview\"",
+    for (const std::string field : {"\"objectDirt\": \"../Car\"", "\"dirtMaskUI\": \"../Preview\"",
                                     "\"tintMat\": \"materials/demo_statue.json\"",
                                     "\"dissolveMaterial\": \"materials/demo_statue.json\""}) {
         std::string broken = kScene;

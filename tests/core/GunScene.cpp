@@ -8,14 +8,14 @@ std::string GunScene(const GunSceneOptions& o) {
     const std::string level =
         o.withLevel
             ? fmt::format(
-                  R"({{"name": "Level", "components": [{{"type": "Level", "dirtObjects": ["Ball", "Board"],
-             "playerParentObj": "Player", "playerPos": "Start", "objectToBeCleanedAt_Level": {}}}]}},)",
+                  R"({{"name": "Level", "components": [{{"type": "Level", "dirtObjects": ["../Ball", "../Board"],
+             "playerParentObj": "../Player", "playerPos": "../Start", "objectToBeCleanedAt_Level": {}}}]}},)",
                   o.goal)
             : "";
     return fmt::format(R"({{"objects": [
   {{"name": "Input", "components": [{{"type": "MobileInput"}}]}},
-  {{"name": "Hud", "components": [{{"type": "GameplayUi", "pnlShowAd": "Hud/AdPanel",
-     "objectPercentgeToBeCleanedText": "Hud/Percent", "dirtCleaned_Fill": "Hud/Bar"}}],
+  {{"name": "Hud", "components": [{{"type": "GameplayUi", "pnlShowAd": "AdPanel",
+     "objectPercentgeToBeCleanedText": "Percent", "dirtCleaned_Fill": "Bar"}}],
    "children": [
      {{"name": "AdPanel", "active": false}},
      {{"name": "Percent", "components": [{{"type": "Text", "text": "-"}}]}},
@@ -23,8 +23,8 @@ std::string GunScene(const GunSceneOptions& o) {
      {{"name": "Bar", "components": [{{"type": "Image", "fillAmount": 0}}]}},
      {{"name": "Tank", "components": [{{"type": "Image"}}]}},
      {{"name": "TankLabel", "components": [{{"type": "Text", "text": "100%"}}]}}]}},
-  {{"name": "Water", "components": [{{"type": "WaterUsage", "waterLevelImage": "Hud/Tank",
-     "waterPercentage_text": "Hud/TankLabel"}}]}},
+  {{"name": "Water", "components": [{{"type": "WaterUsage", "waterLevelImage": "../Hud/Tank",
+     "waterPercentage_text": "../Hud/TankLabel"}}]}},
   {{"name": "Manager", "components": [{{"type": "GameManager"}}]}},
   {{"name": "Start"}},
   {level}
@@ -40,9 +40,9 @@ std::string GunScene(const GunSceneOptions& o) {
   {{"name": "Player", "children": [
     {{"name": "Gun", "position": [0, 1, 0], "components": [{{"type": "WasherGun",
        "dirtBrush": "textures/brush_hard.png", "brushLength": 16, "brushWidth": 16,
-       "_particleSystem": "Player/Gun/Jet", "waterLaser_Obj": "Player/Gun/Jet",
-       "totalObjectPercentgeText": "Hud/GunPercent", "shootOrigin": "Player/Gun/Muzzle",
-       "rayHits": {rays}, "nozzle": "Player/Gun/Nozzle", "gameplayUi": "Hud"}}],
+       "_particleSystem": "Jet", "waterLaser_Obj": "Jet",
+       "totalObjectPercentgeText": "../../Hud/GunPercent", "shootOrigin": "Muzzle",
+       "rayHits": {rays}, "nozzle": "Nozzle", "gameplayUi": "../../Hud"}}],
      "children": [
        {{"name": "Muzzle"}},
        {{"name": "Nozzle"}},

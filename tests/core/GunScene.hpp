@@ -8,8 +8,8 @@
 namespace jw::test {
 
 struct GunSceneOptions {
-    // JSON array of the gun's ray points (paths of the children of "Player/Gun/Points").
-    std::string rayHits = R"(["Player/Gun/Points/Ball"])";
+    // JSON array of the gun's ray points (paths from the gun, "Points/...").
+    std::string rayHits = R"(["Points/Ball"])";
     bool withLevel = true;
     float goal = 80;
 };

@@ -98,7 +98,7 @@ TEST_F(WasherGunTest, ProgressRoundsHalvesToEvenAndClearsOnlyTheFirstPractically
 }
 
 TEST_F(WasherGunTest, RaysStampWhereTheyHitSpheresAndMeshes) {
-    Load({.rayHits = R"(["Player/Gun/Points/Ball", "Player/Gun/Points/Board"])"});
+    Load({.rayHits = R"(["Points/Ball", "Points/Board"])"});
     input_->isPressureOn = true;
     Step(7);  // one ray pass, a tenth of a second after the one at enabling
     EXPECT_EQ(BallHitGreen(), 230) << "the default opacity takes a full texel to 0.9, as a byte 230";
@@ -124,7 +124,7 @@ TEST_F(WasherGunTest, ARayEndingOnTheGroundForgetsTheCurrentObjectAndTheValuesSt
     };
     for (const Case& c : {Case{"Ground", true}, Case{"Sky", false}}) {
         SCOPED_TRACE(c.last);
-        Load({.rayHits = fmt::format(R"(["Player/Gun/Points/Ball", "Player/Gun/Points/{}"])", c.last)});
+        Load({.rayHits = fmt::format(R"(["Points/Ball", "Points/{}"])", c.last)});
         WasherGun::totalObjectPercentgeHasBeenCleanedTextValue = 42;
         input_->isPressureOn = true;
         StepSeconds(1);

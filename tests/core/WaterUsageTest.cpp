@@ -11,14 +11,14 @@ namespace jw::test {
 namespace {
 
 constexpr const char* kHud = R"(
-  {"name": "Hud", "components": [{"type": "GameplayUi", "pnlShowAd": "Hud/AdPanel"}],
+  {"name": "Hud", "components": [{"type": "GameplayUi", "pnlShowAd": "AdPanel"}],
    "children": [{"name": "AdPanel", "active": false}]},)";
 
 std::string TankScene(bool withHud) {
     return std::string(R"({"objects": [)") + (withHud ? kHud : "") + R"(
   {"name": "Bar", "components": [{"type": "Image", "fillAmount": 0.5}]},
   {"name": "Label", "components": [{"type": "Text", "text": "as the scene set it"}]},
-  {"name": "Tank", "components": [{"type": "WaterUsage", "waterLevelImage": "Bar", "waterPercentage_text": "Label"}]}
+  {"name": "Tank", "components": [{"type": "WaterUsage", "waterLevelImage": "../Bar", "waterPercentage_text": "../Label"}]}
 ]})";
 }
 

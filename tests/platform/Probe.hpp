@@ -36,6 +36,14 @@ class Probe : public Component {
 };
 
 enum class Shade { Light = 0, Dark = 1 };
+}  // namespace jw::test
+
+template <>
+struct jw::EnumNames<jw::test::Shade> {
+    static constexpr std::array<const char*, 2> kNames = {"Light", "Dark"};
+};
+
+namespace jw::test {
 
 struct Stats {
     static void Describe(TypeBuilder<Stats>& t);

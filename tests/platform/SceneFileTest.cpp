@@ -1,12 +1,17 @@
 // Scene files: every kind of field and operation round-trips through a scene file, and every kind of
 // bad file is refused whole with the file, the JSON path and the reason.
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "Probe.hpp"
-#include "platform/core/AssetPaths.hpp"
+#include "platform/base/AssetPaths.hpp"
+#include "platform/scene/SceneBuilder.hpp"
+#include "platform/scene/SceneFile.hpp"
+#include "platform/scene/detail/PrefabCache.hpp"
 #include "support/EngineFixture.hpp"
 
 namespace jw::test {
@@ -28,6 +33,19 @@ class SceneFiles : public EngineFixture {
         Write("prefabs/self.json", R"({"name": "S", "children": [{"prefab": "self"}]})");
         Write("prefabs/crate.json", R"({"name": "Crate", "components": [{"type": "Kitchen", "must": "./Lid",
             "other": "./Lid", "count": 1}], "children": [{"name": "Lid", "components": [{"type": "Probe", "tag": "lid"}]}]})");
+        Write("prefabs/leaky.json",
+              R"({"name": "L", "components": [{"type": "Kitchen", "must": "../Outside"}]})");
+        Write("prefabs/probe.json", R"({"name": "P", "components": [{"type": "Probe", "tag": "placed"},
+            {"type": "Kitchen", "must": "Lid", "probe": "."}], "children": [{"name": "Lid"}]})");
+        // Each holds four of the next: 4^12 objects if nothing stopped it.
+        for (int i = 0; i < 12; ++i) {
+            std::string children;
+            for (int k = 0; k < 4; ++k)
+                children += fmt::format("{}{{\"prefab\": \"fan{}\"}}", k ? "," : "", i + 1);
+            Write(fmt::format("prefabs/fan{}.json", i),
+                  fmt::format(R"({{"name": "F", "children": [{}]}})", children));
+        }
+        Write("prefabs/fan12.json", R"({"name": "Leaf"})");
         Write("prefabs/broken.json",
               R"({"name": "X", "components": [{"type": "Kitchen", "must": ".", "speed": "fast"}]})");
         saved_ = {AssetPaths::DataRoot(), AssetPaths::BakedRoot()};
@@ -48,8 +66,8 @@ TEST_F(SceneFiles, EveryKindOfFieldRoundTrips) {
     LoadText(R"({"objects": [
       {"name": "K", "position": [1, 2, 3], "euler": [0, 90, 0], "scale": [2, 2, 2], "components": [{"type": "Kitchen",
         "count": -7, "speed": 0.25, "flag": true, "label": "dirt", "offset": [1, -2, 3.5], "size": [4, 5],
-        "tint": [1, 0.5, 0], "shade": 1, "steps": [0.1, 0.2], "table": [{"power": 3, "range": 1.5}, {"power": 4}],
-        "other": "P/Q", "probe": "P", "items": ["P", "P/Q"], "must": "P"}]},
+        "tint": [1, 0.5, 0], "shade": "Dark", "steps": [0.1, 0.2], "table": [{"power": 3, "range": 1.5}, {"power": 4}],
+        "other": "../P/Q", "probe": "../P", "items": ["../P", "../P/Q"], "must": "../P"}]},
       {"name": "P", "components": [{"type": "Probe", "tag": "p"}], "children": [{"name": "Q"}]}]})");
     Component& k = *Find("K")->Get<Kitchen>();
     const Registry& r = Registry::Main();
@@ -61,7 +79,7 @@ TEST_F(SceneFiles, EveryKindOfFieldRoundTrips) {
         {"offset", Value(Value::Array{Value(1.0), Value(-2.0), Value(3.5)})},
         {"size", Value(Value::Array{Value(4.0), Value(5.0)})},
         {"tint", Value(Value::Array{Value(1.0), Value(0.5), Value(0.0), Value(1.0)})},
-        {"shade", Value(1)},
+        {"shade", Value("Dark")},
         {"steps", Value(Value::Array{Value(0.1f), Value(0.2f)})},
         {"table", Value(Value::Array{Value(Value::Map{{"power", Value(3)}, {"range", Value(1.5)}}),
                                      Value(Value::Map{{"power", Value(4)}, {"range", Value(0.0)}})})},
@@ -142,7 +160,7 @@ TEST_F(SceneFiles, BadFilesAreRefusedWithFilePathAndReason) {
          R"({"objects": [{"name": "A", "components": [{"type": "Kitchen", "must": "Nowhere/X"}]}]})",
          "/objects/0/components/0/must", "reference 'Nowhere/X' resolves to nothing"},
         {"reference to the wrong component",
-         R"({"objects": [{"name": "A", "components": [{"type": "Kitchen", "must": "A", "probe": "A"}]}]})",
+         R"({"objects": [{"name": "A", "components": [{"type": "Kitchen", "must": ".", "probe": "."}]}]})",
          "/objects/0/components/0/probe", "'A' has no Probe"},
         {"required reference left empty",
          R"({"objects": [{"name": "A", "components": [{"type": "Kitchen"}]}]})",
@@ -207,6 +225,133 @@ TEST_F(SceneFiles, ARefusedLoadKeepsTheCurrentScene) {
     EXPECT_THAT(s.error(), HasSubstr("bad.json: /objects/0/components/0/type"));
     EXPECT_NE(Find("Keep"), nullptr);
     EXPECT_TRUE(Journal().empty());
+}
+
+TEST_F(SceneFiles, ReferencesAreRelativeToTheObjectThatHoldsThem) {
+    LoadText(R"({"objects": [
+      {"name": "Level 1", "children": [{"name": "Ball", "children": [{"name": "Shine"}]}, {"name": "Spawn"}]},
+      {"name": "Hud", "children": [{"name": "Bar"}]}]})");
+    struct Row {
+        const char* path;
+        const char* target;
+    };
+    const std::vector<Row> rows = {
+        {".", "Level 1/Ball"},
+        {"Shine", "Level 1/Ball/Shine"},
+        {"./Shine", "Level 1/Ball/Shine"},
+        {"..", "Level 1"},
+        {"../Spawn", "Level 1/Spawn"},
+        {"../../Hud/Bar", "Hud/Bar"},
+        {"Shine/../../Spawn", "Level 1/Spawn"},
+    };
+    SceneObject* ball = Find("Level 1/Ball");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.path);
+        EXPECT_EQ(ball->FindRelative(row.path), Find(row.target));
+        EXPECT_EQ(ball->FindRelative(ball->RelativePath(Find(row.target))), Find(row.target));
+    }
+    EXPECT_EQ(ball->FindRelative("../../Nowhere"), nullptr);
+    EXPECT_EQ(ball->FindRelative("../../.."), nullptr) << "nothing is above the scene's roots";
+}
+
+// A scene built in C++ keeps its references to the objects themselves: renaming any of them, before
+// or after the reference was set, leaves every reference resolved, in the built scene and in its file.
+TEST_F(SceneFiles, BuiltReferencesSurviveRenamesAndTheWrittenFileLoadsTheSame) {
+    SceneBuilder b("built.json");
+    SceneBuilder::Node level = b.Root("Level 1");
+    SceneBuilder::Node ball = level.Child("Ball");
+    SceneBuilder::Node spawn = level.Child("Spawn");
+    SceneBuilder::Node hud = b.Root("Hud");
+    SceneBuilder::Node bar = hud.Child("Bar");
+    SceneBuilder::Part probe = bar.Add("Probe").Set("tag", "bar");
+    ball.Add("Kitchen")
+        .Set("must", spawn.Ref())
+        .Set("other", bar.Ref())
+        .Set("probe", probe.Ref())
+        .Set("items", Value::Array{ball.Ref(), level.Ref()})
+        .Set("shade", "Dark");
+    level.Name("Level One");
+    bar.Name("Fill Bar");
+    const std::string text = b.ToJson();
+    EXPECT_EQ(text.find("Level 1"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("must": "../Spawn")"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("other": "../../Hud/Fill Bar")"), std::string::npos) << text;
+    auto built = b.Build("Built", 3);
+    ASSERT_TRUE(built.ok()) << built.error();
+    auto loaded = SceneFile::Parse(text, "built.json", "Built", 3);
+    ASSERT_TRUE(loaded.ok()) << loaded.error();
+    for (Scene* scene : {built.value().get(), loaded.value().get()}) {
+        Kitchen* k = scene->Find("Level One/Ball")->Get<Kitchen>();
+        EXPECT_EQ(k->must.Get(), scene->Find("Level One/Spawn"));
+        EXPECT_EQ(k->other.Get(), scene->Find("Hud/Fill Bar"));
+        EXPECT_EQ(k->probe.Get(), scene->Find("Hud/Fill Bar")->Get<Probe>());
+        ASSERT_EQ(k->items.size(), 2u);
+        EXPECT_EQ(k->items[0].Get(), scene->Find("Level One/Ball"));
+        EXPECT_EQ(k->items[1].Get(), scene->Find("Level One"));
+        EXPECT_EQ(k->shade, Shade::Dark);
+    }
+    EXPECT_TRUE(Journal().empty()) << "built scenes sleep until installed";
+}
+
+TEST_F(SceneFiles, BadReferencesAndNumbersNameTheFileThePlaceAndTheHolder) {
+    const std::vector<BadFile> rows = {
+        {"a prefab reaching outside itself", R"({"objects": [{"name": "Outside"}, {"prefab": "leaky"}]})",
+         "leaky.json: /components/0/must", "leaves its prefab"},
+        {"a path written from the root", R"({"objects": [{"name": "Level 1", "children": [{"name": "Spawn"}]},
+            {"name": "K", "components": [{"type": "Kitchen", "must": "Level 1/Spawn"}]}]})",
+         "/objects/1/components/0/must", "from 'K' write '../Level 1/Spawn'"},
+        {"a dangling reference names its holder",
+         R"({"objects": [{"name": "K", "components": [{"type": "Kitchen", "must": "../Nowhere"}]}]})",
+         "/objects/0/components/0/must", "held by Kitchen on 'K'"},
+        {"a float field past 32 bits",
+         R"({"objects": [{"name": "K", "components": [{"type": "Kitchen", "must": ".", "speed": 1e39}]}]})",
+         "/objects/0/components/0/speed", "does not fit a 32-bit number"},
+        {"a vector element past 32 bits",
+         R"({"objects": [{"name": "K", "components": [{"type": "Kitchen", "must": ".", "offset": [0, -3.5e38, 0]}]}]})",
+         "/objects/0/components/0/offset", "[1]: -3.5e+38 does not fit a 32-bit number"},
+        {"a position past 32 bits", R"({"objects": [{"name": "K", "position": [0, 0, 1e39]}]})",
+         "/objects/0/position", "[2]: 1e+39 does not fit a 32-bit float"},
+        {"an integer past 32 bits",
+         R"({"objects": [{"name": "K", "components": [{"type": "Kitchen", "must": ".", "count": 4294967296}]}]})",
+         "/objects/0/components/0/count", "out of range"},
+        {"prefabs fanning out without end", R"({"objects": [{"prefab": "fan0"}]})", "fan",
+         "more than 100000 objects"},
+    };
+    for (const BadFile& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string error = LoadError(row.text);
+        EXPECT_THAT(error, HasSubstr(row.where));
+        EXPECT_THAT(error, HasSubstr(row.reason));
+    }
+    EXPECT_TRUE(Journal().empty());
+}
+
+TEST_F(SceneFiles, InstantiatePlacesAPrefabAtRunTimeReadingItsFileOnce) {
+    LoadText(R"({"objects": [{"name": "Effects"}, {"prefab": "probe", "name": "Loaded"}]})");
+    Journal().clear();
+    SceneObject* effects = Find("Effects");
+    auto first = Instantiate("probe", effects);
+    auto second = Instantiate("probe", effects);
+    ASSERT_TRUE(first.ok()) << first.error();
+    ASSERT_TRUE(second.ok()) << second.error();
+    EXPECT_EQ(effects->ChildCount(), 2u);
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"placed:Create", "placed:Enable", "placed:Create", "placed:Enable"}))
+        << "each copy wakes as it is placed, its fields already set";
+    for (SceneObject* placed : {first.value(), second.value()}) {
+        Kitchen* k = placed->Get<Kitchen>();
+        EXPECT_EQ(k->must.Get(), placed->FindChild("Lid")) << "references stay inside each copy";
+        EXPECT_EQ(k->probe.Get(), placed->Get<Probe>());
+    }
+    EXPECT_EQ(CurrentScene().Prefabs()->FilesRead(), 1u) << "the load read the file; the copies reuse it";
+
+    Journal().clear();
+    auto bad = Instantiate("broken", effects);
+    ASSERT_FALSE(bad.ok());
+    EXPECT_THAT(bad.error(), HasSubstr("broken.json: /components/0/speed"));
+    Engine::Main().Frame(1.0 / 60);
+    EXPECT_EQ(effects->ChildCount(), 2u) << "a refused prefab leaves nothing behind";
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "placed:Create"), 0) << "and wakes nothing";
 }
 
 }  // namespace

@@ -19,13 +19,13 @@ namespace {
 constexpr const char* kScene = R"({"objects": [
   {"name": "Game", "components": [{"type": "GameManager"}]},
   {"name": "Gun Carrier", "components": [{"type": "SwayNBobScript"},
-     {"type": "WeaponHolder", "guns": ["Gun Carrier/Gun 0", "Gun Carrier/Gun 1"]}],
+     {"type": "WeaponHolder", "guns": ["Gun 0", "Gun 1"]}],
    "children": [{"name": "Gun 0"}, {"name": "Gun 1"}]},
   {"name": "Water", "components": [{"type": "AudioSource", "clip": "sounds/water_spray_loop.wav",
      "loop": true, "playOnAwake": false}]},
   {"name": "Canvas", "components": [{"type": "Canvas"},
-     {"type": "MobileInput", "toggleOn": "Canvas/Pressure/On", "toggleOff": "Canvas/Pressure/Off",
-      "waterAudioSource": "Water", "swayNBobScript": "Gun Carrier", "gunChangeButton": "Canvas/Change"}],
+     {"type": "MobileInput", "toggleOn": "Pressure/On", "toggleOff": "Pressure/Off",
+      "waterAudioSource": "../Water", "swayNBobScript": "../Gun Carrier", "gunChangeButton": "Change"}],
    "children": [
     {"name": "Stick", "components": [
       {"type": "RectWidget", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
@@ -33,21 +33,21 @@ constexpr const char* kScene = R"({"objects": [
     {"name": "Pressure", "components": [
       {"type": "RectWidget", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
        "anchoredPosition": [100, 100], "sizeDelta": [150, 150]}, {"type": "Image"},
-      {"type": "Button", "onPress": [{"target": "Canvas", "call": "MobileInput.ToggleUpdate"}]}],
+      {"type": "Button", "onPress": [{"target": "..", "call": "MobileInput.ToggleUpdate"}]}],
      "children": [{"name": "On", "active": false}, {"name": "Off"}]},
     {"name": "Hold", "components": [
       {"type": "RectWidget", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
        "anchoredPosition": [300, 100], "sizeDelta": [150, 150]}, {"type": "Image"},
-      {"type": "Button", "onPointerDown": [{"target": "Canvas", "call": "MobileInput.PressorPointerDown"}],
-       "onPointerUp": [{"target": "Canvas", "call": "MobileInput.PressorPointerUp"}]}]},
+      {"type": "Button", "onPointerDown": [{"target": "..", "call": "MobileInput.PressorPointerDown"}],
+       "onPointerUp": [{"target": "..", "call": "MobileInput.PressorPointerUp"}]}]},
     {"name": "Change", "active": false, "components": [
       {"type": "RectWidget", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
        "anchoredPosition": [500, 100], "sizeDelta": [150, 150]}, {"type": "Image"},
-      {"type": "Button", "onPress": [{"target": "Canvas", "call": "MobileInput.ChangePointerDown"}]}]},
+      {"type": "Button", "onPress": [{"target": "..", "call": "MobileInput.ChangePointerDown"}]}]},
     {"name": "Rotate", "components": [
       {"type": "RectWidget", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
        "anchoredPosition": [700, 100], "sizeDelta": [150, 150]}, {"type": "Image"},
-      {"type": "Button", "onPointerDown": [{"target": "Canvas", "call": "MobileInput.RotatePointerDown"}]}]}]}
+      {"type": "Button", "onPointerDown": [{"target": "..", "call": "MobileInput.RotatePointerDown"}]}]}]}
 ]})";
 
 const Vec2 kPressure{175, 175};

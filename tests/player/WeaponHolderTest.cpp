@@ -21,7 +21,7 @@ class WeaponHolderTest : public PlayerFixture {
         for (int gun : unlocked) prefs.SetInt(fmt::format("UnlockedGun_Pref{}", gun), 1);
         std::string guns, children;
         for (int i = 0; i < models; ++i) {
-            guns += fmt::format("{}\"Holder/Gun {}\"", i ? ", " : "", i);
+            guns += fmt::format("{}\"Gun {}\"", i ? ", " : "", i);
             children += fmt::format("{}{{\"name\": \"Gun {}\"}}", i ? ", " : "", i);
         }
         LoadText(fmt::format(R"({{"objects": [

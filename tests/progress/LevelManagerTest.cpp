@@ -14,16 +14,16 @@ std::string DressingScene(int cleanCount) {
     std::string dirty, clean, dirtyRefs, cleanRefs;
     for (int i = 0; i < 5; ++i) {
         dirty += fmt::format(R"({}{{"name": "L{}", "active": false}})", i ? "," : "", i);
-        dirtyRefs += fmt::format(R"({}"Dirty/L{}")", i ? "," : "", i);
+        dirtyRefs += fmt::format(R"({}"../Dirty/L{}")", i ? "," : "", i);
     }
     for (int i = 0; i < cleanCount; ++i) {
         clean += fmt::format(R"({}{{"name": "L{}", "active": false}})", i ? "," : "", i);
-        cleanRefs += fmt::format(R"({}"Clean/L{}")", i ? "," : "", i);
+        cleanRefs += fmt::format(R"({}"../Clean/L{}")", i ? "," : "", i);
     }
     return fmt::format(R"({{"objects": [
       {{"name": "Manager", "components": [{{"type": "GameManager"}}]}},
       {{"name": "Dirty", "children": [{}]}}, {{"name": "Clean", "children": [{}]}},
-      {{"name": "Dressing", "components": [{{"type": "LevelManager", "gameManager": "Manager",
+      {{"name": "Dressing", "components": [{{"type": "LevelManager", "gameManager": "../Manager",
         "dirtObjects": [{}], "cleanObjetcs": [{}]}}]}}]}})",
                        dirty, clean, dirtyRefs, cleanRefs);
 }

@@ -25,8 +25,8 @@ std::string LevelScene(bool withManager) {
   {"name": "Bench", "components": [
     {"type": "MeshRenderer", "mesh": "meshes/bench.glb", "material": "materials/demo_statue.json"}]},
   {"name": "Sign"},
-  {"name": "Level 1", "active": false, "components": [{"type": "Level", "dirtObjects": ["Car", "Sign", "Bench"],
-    "playerParentObj": "Player", "playerPos": "Start", "objectToBeCleanedAt_Level": 80}]}
+  {"name": "Level 1", "active": false, "components": [{"type": "Level", "dirtObjects": ["../Car", "../Sign", "../Bench"],
+    "playerParentObj": "../Player", "playerPos": "../Start", "objectToBeCleanedAt_Level": 80}]}
 ]})";
 }
 
@@ -96,7 +96,7 @@ TEST_F(LevelTest, TheEmissionFlashBrightensAfterATenthAndSettlesDimmerTwoSeconds
 }
 
 TEST_F(LevelTest, ALevelWithoutItsPlayerOrStartPointIsRefusedAtLoad) {
-    for (const std::string field : {"\"playerParentObj\": \"Player\"", "\"playerPos\": \"Start\""}) {
+    for (const std::string field : {"\"playerParentObj\": \"../Player\"", "\"playerPos\": \"../Start\""}) {
         std::string scene = LevelScene(true);
         scene.replace(scene.find(field), field.size(), field.substr(0, field.find(':')) + ": null");
         EXPECT_THAT(LoadError(scene), HasSubstr("must be set by the scene")) << field;

@@ -15,14 +15,14 @@ const char* kTwoButtons = R"(
   {"name": "Probe", "components": [{"type": "UiProbe"}]},
   {"name": "A", "components": [{"type": "RectWidget", "anchoredPosition": [-200, 0], "sizeDelta": [300, 200]},
      {"type": "Image"}, {"type": "Button",
-      "onPress": [{"target": "Canvas/Probe", "call": "UiProbe.Add", "arg": 1}],
-      "onPointerDown": [{"target": "Canvas/Probe", "call": "UiProbe.Add", "arg": 10}],
-      "onPointerUp": [{"target": "Canvas/Probe", "call": "UiProbe.Add", "arg": 100}]}],
+      "onPress": [{"target": "../Probe", "call": "UiProbe.Add", "arg": 1}],
+      "onPointerDown": [{"target": "../Probe", "call": "UiProbe.Add", "arg": 10}],
+      "onPointerUp": [{"target": "../Probe", "call": "UiProbe.Add", "arg": 100}]}],
    "children": [{"name": "Label", "components": [{"type": "RectWidget", "sizeDelta": [100, 50]},
      {"type": "Text", "text": "A"}]}]},
   {"name": "B", "components": [{"type": "RectWidget", "anchoredPosition": [200, 0], "sizeDelta": [300, 200]},
      {"type": "Image"}, {"type": "Button",
-      "onPress": [{"target": "Canvas/Probe", "call": "UiProbe.Add", "arg": 1000}]}]}
+      "onPress": [{"target": "../Probe", "call": "UiProbe.Add", "arg": 1000}]}]}
 )";
 
 const Vec2 kOnA{650, 540};  // on A, off its label
@@ -97,7 +97,7 @@ TEST_F(ButtonTest, GameHandlerBesideAButtonHearsTheWholePointer) {
     LoadCanvas(R"(
       {"name": "Probe", "components": [{"type": "UiProbe"}]},
       {"name": "Spray", "components": [{"type": "RectWidget", "sizeDelta": [300, 300]}, {"type": "Image"},
-         {"type": "Button", "onPress": [{"target": "Canvas/Probe", "call": "UiProbe.Ping"}]},
+         {"type": "Button", "onPress": [{"target": "../Probe", "call": "UiProbe.Ping"}]},
          {"type": "PointerProbe"}]})");
     Input::Main().QueueTouch(2, TouchPhase::Began, {960, 540});
     Step();
@@ -114,8 +114,8 @@ TEST_F(ButtonTest, WiredCallsRunBeforeCodeListenersWithTheirArguments) {
     LoadCanvas(R"(
       {"name": "Probe", "components": [{"type": "UiProbe"}]},
       {"name": "Go", "components": [{"type": "RectWidget"}, {"type": "Image"}, {"type": "Button",
-         "onPress": [{"target": "Canvas/Probe", "call": "UiProbe.Ping"},
-                     {"target": "Canvas/Probe", "call": "UiProbe.Add", "arg": 3}]}]})");
+         "onPress": [{"target": "../Probe", "call": "UiProbe.Ping"},
+                     {"target": "../Probe", "call": "UiProbe.Add", "arg": 3}]}]})");
     auto* go = Get<Button>("Canvas/Go");
     go->AddPressListener([] { UiProbe::Journal().push_back("code"); });
     go->AddPointerDownListener([] { UiProbe::Journal().push_back("code down"); });
@@ -135,8 +135,8 @@ TEST_F(ButtonTest, WiredTargetDestroyedAtRunTimeIsLoggedAndSkipped) {
       {"name": "Gone", "components": [{"type": "UiProbe"}]},
       {"name": "Probe", "components": [{"type": "UiProbe"}]},
       {"name": "Go", "components": [{"type": "RectWidget"}, {"type": "Image"}, {"type": "Button",
-         "onPress": [{"target": "Canvas/Gone", "call": "UiProbe.Ping"},
-                     {"target": "Canvas/Probe", "call": "UiProbe.Add", "arg": 5}]}]})");
+         "onPress": [{"target": "../Gone", "call": "UiProbe.Ping"},
+                     {"target": "../Probe", "call": "UiProbe.Add", "arg": 5}]}]})");
     Find("Canvas/Gone")->Destroy();
     Step();
     Tap({960, 540});
@@ -185,22 +185,22 @@ TEST_P(ButtonWiringErrorTest, SceneIsRefusedNamingTheWiring) {
 INSTANTIATE_TEST_SUITE_P(
     Errors, ButtonWiringErrorTest,
     ::testing::Values(
-        WiringError{"UnknownType", R"({"target": "Canvas/Probe", "call": "Nope.Ping"})",
+        WiringError{"UnknownType", R"({"target": "../Probe", "call": "Nope.Ping"})",
                     "no component type is named 'Nope'"},
-        WiringError{"UnknownOperation", R"({"target": "Canvas/Probe", "call": "UiProbe.Nope"})",
+        WiringError{"UnknownOperation", R"({"target": "../Probe", "call": "UiProbe.Nope"})",
                     "UiProbe has no operation 'Nope'"},
-        WiringError{"NotTypeDotOperation", R"({"target": "Canvas/Probe", "call": "Ping"})",
+        WiringError{"NotTypeDotOperation", R"({"target": "../Probe", "call": "Ping"})",
                     "\"Type.Operation\""},
-        WiringError{"ArgumentForNone", R"({"target": "Canvas/Probe", "call": "UiProbe.Ping", "arg": 1})",
+        WiringError{"ArgumentForNone", R"({"target": "../Probe", "call": "UiProbe.Ping", "arg": 1})",
                     "takes no \"arg\""},
-        WiringError{"MissingArgument", R"({"target": "Canvas/Probe", "call": "UiProbe.Add"})",
+        WiringError{"MissingArgument", R"({"target": "../Probe", "call": "UiProbe.Add"})",
                     "needs an \"arg\""},
         WiringError{"TargetNotFound", R"({"target": "Canvas/Nobody", "call": "UiProbe.Ping"})",
                     "'Canvas/Nobody' resolves to nothing"},
-        WiringError{"TargetWithoutTheComponent", R"({"target": "Canvas/Empty", "call": "UiProbe.Ping"})",
+        WiringError{"TargetWithoutTheComponent", R"({"target": "../Empty", "call": "UiProbe.Ping"})",
                     "'Canvas/Empty' has no UiProbe"},
         WiringError{"NoTarget", R"({"call": "UiProbe.Ping"})", "needs a \"target\""},
-        WiringError{"UnknownKey", R"({"target": "Canvas/Probe", "call": "UiProbe.Ping", "when": 2})",
+        WiringError{"UnknownKey", R"({"target": "../Probe", "call": "UiProbe.Ping", "when": 2})",
                     "no key 'when'"},
         WiringError{"NotAnObject", R"("UiProbe.Ping")", "expected an object"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -67,7 +67,7 @@ TEST_F(HitTestTest, TransparentPanelOverAButtonBlocksIt) {
     LoadCanvas(R"(
       {"name": "Probe", "components": [{"type": "UiProbe"}]},
       {"name": "Play", "components": [{"type": "RectWidget", "sizeDelta": [400, 200]}, {"type": "Image"},
-         {"type": "Button", "onPress": [{"target": "Canvas/Probe", "call": "UiProbe.Ping"}]}]},
+         {"type": "Button", "onPress": [{"target": "../Probe", "call": "UiProbe.Ping"}]}]},
       {"name": "Shade", "components": [{"type": "RectWidget", "anchorMin": [0, 0], "anchorMax": [1, 1],
          "sizeDelta": [0, 0]}, {"type": "Image", "color": [0, 0, 0, 0]}]})");
     Tap(kCentre);
@@ -89,8 +89,8 @@ TEST_F(HitTestTest, NonInteractableButtonStillBlocksWhatIsUnderIt) {
       {"name": "Probe", "components": [{"type": "UiProbe"}]},
       {"name": "Locked", "components": [{"type": "RectWidget", "sizeDelta": [400, 200]}, {"type": "Image"},
          {"type": "Button", "interactable": false,
-          "onPress": [{"target": "Canvas/Probe", "call": "UiProbe.Ping"}],
-          "onPointerDown": [{"target": "Canvas/Probe", "call": "UiProbe.Add", "arg": 1}]}]})");
+          "onPress": [{"target": "../Probe", "call": "UiProbe.Ping"}],
+          "onPointerDown": [{"target": "../Probe", "call": "UiProbe.Add", "arg": 1}]}]})");
     auto* catcher = Get<PointerProbe>("Canvas/Catcher");
     Tap(kCentre);
     EXPECT_TRUE(UiProbe::Journal().empty());

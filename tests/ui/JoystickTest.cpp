@@ -14,7 +14,7 @@ std::string StickScene(float handleRange = 1, float deadZone = 0) {
     return R"(
       {"name": "Stick", "components": [{"type": "RectWidget", "anchorMin": [0, 0], "anchorMax": [0, 0],
          "pivot": [0, 0], "anchoredPosition": [100, 100], "sizeDelta": [200, 200]}, {"type": "Image"},
-         {"type": "JoystickWidget", "handle": "Canvas/Stick/Handle", "handleRange": )" +
+         {"type": "JoystickWidget", "handle": "Handle", "handleRange": )" +
            std::to_string(handleRange) + R"(, "deadZone": )" + std::to_string(deadZone) + R"(}],
        "children": [{"name": "Handle", "components": [{"type": "RectWidget", "sizeDelta": [80, 80]},
          {"type": "Image", "raycastTarget": false}]}]})";

@@ -141,5 +141,77 @@ TEST_F(CanvasTest, BadScreenSizeIsRefusedAndKept) {
     EXPECT_TRUE(Log::Contains("Screen::Set(0, 1080)"));
 }
 
+// Containers place their children themselves: stacks one after another with spacing and padding, the
+// block aligned in the free room; grids in rows of cells. Inactive children take no room.
+const char* kContainers = R"(
+  {"name": "Row", "components": [{"type": "RectWidget", "sizeDelta": [600, 100]},
+     {"type": "HorizontalStack", "spacing": 20, "padding": [10, 10, 10, 10], "childAlignment": "Left"}],
+   "children": [
+     {"name": "A", "components": [{"type": "RectWidget", "sizeDelta": [100, 50], "anchoredPosition": [999, 999]}]},
+     {"name": "B", "components": [{"type": "RectWidget", "sizeDelta": [200, 80]}]},
+     {"name": "Hidden", "active": false, "components": [{"type": "RectWidget", "sizeDelta": [500, 50]}]},
+     {"name": "C", "components": [{"type": "RectWidget", "sizeDelta": [50, 50]}]}]},
+  {"name": "Column", "components": [{"type": "RectWidget", "sizeDelta": [300, 400]},
+     {"type": "VerticalStack", "spacing": 10, "childAlignment": "Top"}],
+   "children": [
+     {"name": "A", "components": [{"type": "RectWidget", "sizeDelta": [200, 100]}]},
+     {"name": "B", "components": [{"type": "RectWidget", "sizeDelta": [100, 50]}]}]},
+  {"name": "Corner", "components": [{"type": "RectWidget", "sizeDelta": [300, 400]},
+     {"type": "VerticalStack", "spacing": 10, "childAlignment": "BottomRight"}],
+   "children": [
+     {"name": "A", "components": [{"type": "RectWidget", "sizeDelta": [200, 100]}]},
+     {"name": "B", "components": [{"type": "RectWidget", "sizeDelta": [100, 50]}]}]},
+  {"name": "Grid", "components": [{"type": "RectWidget", "sizeDelta": [400, 300]},
+     {"type": "GridLayout", "cellSize": [100, 100], "spacing": [10, 10]}],
+   "children": [{"name": "0", "components": [{"type": "RectWidget"}]},
+                {"name": "1", "components": [{"type": "RectWidget"}]},
+                {"name": "2", "components": [{"type": "RectWidget"}]},
+                {"name": "3", "components": [{"type": "RectWidget"}]},
+                {"name": "4", "components": [{"type": "RectWidget"}]}]}
+)";
+
+TEST_F(CanvasTest, ContainersPlaceTheirChildrenAtEveryScale) {
+    const std::vector<std::pair<const char*, UiRect>> rows = {
+        {"Canvas/Row/A", {670, 515, 100, 50}},     {"Canvas/Row/B", {790, 500, 200, 80}},
+        {"Canvas/Row/C", {1010, 515, 50, 50}},     {"Canvas/Column/A", {860, 640, 200, 100}},
+        {"Canvas/Column/B", {910, 580, 100, 50}},  {"Canvas/Corner/A", {910, 400, 200, 100}},
+        {"Canvas/Corner/B", {1010, 340, 100, 50}}, {"Canvas/Grid/0", {760, 590, 100, 100}},
+        {"Canvas/Grid/2", {980, 590, 100, 100}},   {"Canvas/Grid/4", {870, 480, 100, 100}},
+    };
+    for (const int scale : {1, 2}) {
+        Screen::Set(1920 * scale, 1080 * scale);
+        LoadCanvas(kContainers);
+        for (const auto& [path, want] : rows) {
+            SCOPED_TRACE(::testing::Message() << path << " at scale " << scale);
+            const float s = static_cast<float>(scale);
+            ExpectRect(RectOf(path), UiRect{want.x * s, want.y * s, want.width * s, want.height * s}, path);
+        }
+    }
+    // Showing a hidden child makes room for it at once; nothing needs a relayout call.
+    Screen::Set(1920, 1080);
+    LoadCanvas(kContainers);
+    Find("Canvas/Row/Hidden")->SetActive(true);
+    ExpectRect(RectOf("Canvas/Row/Hidden"), {1010, 515, 500, 50}, "shown");
+    ExpectRect(RectOf("Canvas/Row/C"), {1530, 515, 50, 50}, "moved along");
+}
+
+TEST_F(CanvasTest, ATapLandsOnAButtonWhereItsStackPutsIt) {
+    LoadText(R"({"objects": [{"name": "Probe", "components": [{"type": "UiProbe"}]},
+      {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Menu", "components": [{"type": "RectWidget", "sizeDelta": [400, 600]},
+           {"type": "VerticalStack", "spacing": 40, "childAlignment": "Top"}],
+         "children": [
+           {"name": "Play", "components": [{"type": "RectWidget", "sizeDelta": [300, 120]}, {"type": "Image"},
+              {"type": "Button", "onPress": [{"target": "../../../Probe", "call": "UiProbe.Ping"}]}]},
+           {"name": "Shop", "components": [{"type": "RectWidget", "sizeDelta": [300, 120]}, {"type": "Image"},
+              {"type": "Button", "onPress": [{"target": "../../../Probe", "call": "UiProbe.Add", "arg": 5}]}]}]}]}]})");
+    UiProbe::Journal().clear();
+    // Play: 810..1110 wide, 720..840 high; Shop 160 px lower.
+    Tap({960, 600});
+    EXPECT_EQ(UiProbe::Journal(), (std::vector<std::string>{"Add 5"}));
+    Tap({960, 780});
+    EXPECT_EQ(UiProbe::Journal(), (std::vector<std::string>{"Add 5", "Ping"}));
+}
+
 }  // namespace
 }  // namespace jw::test

@@ -1,6 +1,6 @@
 // Widgets as scene files write them: every field by its name, enumerations checked, and rich text
 // markup split into styled runs and stripped for what the player reads.
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include "UiFixture.hpp"
 #include "platform/ui/Button.hpp"
@@ -24,7 +24,7 @@ TEST_F(WidgetFieldsTest, SceneSetsEveryWidgetField) {
       {"name": "Preview", "components": [{"type": "RawImage", "uvRect": [0, 0.5, 1, 0.5]}]},
       {"name": "Score", "components": [{"type": "RichText", "text": "<b>9</b>", "fontSize": 40, "alignment": 4}]},
       {"name": "Go", "components": [{"type": "Image"}, {"type": "Button", "interactable": false,
-         "targetGraphic": "Canvas/Bar"}]},
+         "targetGraphic": "../Bar"}]},
       {"name": "Stick", "components": [{"type": "RectWidget"},
          {"type": "JoystickWidget", "handleRange": 1.5, "deadZone": 0.1}]}]}]})");
     auto* canvas = Get<Canvas>("Canvas");
@@ -51,14 +51,37 @@ TEST_F(WidgetFieldsTest, SceneSetsEveryWidgetField) {
     EXPECT_FLOAT_EQ(Get<JoystickWidget>("Canvas/Stick")->handleRange, 1.5f);
 }
 
-TEST_F(WidgetFieldsTest, EnumerationsOutOfRangeAreRefused) {
-    std::string error =
-        LoadError(R"({"objects": [{"name": "Bar", "components": [{"type": "Image", "fillMethod": 3}]}]})");
-    EXPECT_NE(error.find("/objects/0/components/0/fillMethod"), std::string::npos) << error;
-    EXPECT_NE(error.find("2 Radial360"), std::string::npos) << error;
-    error = LoadError(R"({"objects": [{"name": "T", "components": [{"type": "Text", "alignment": -1}]}]})");
-    EXPECT_NE(error.find("/objects/0/components/0/alignment"), std::string::npos) << error;
-    EXPECT_NE(error.find("got -1"), std::string::npos) << error;
+TEST_F(WidgetFieldsTest, EnumerationsReadByNameAndRefuseWhatTheyDoNotName) {
+    LoadCanvas(R"({"name": "Bar", "components": [{"type": "Image", "fillMethod": "Vertical"}]},
+                  {"name": "Old", "components": [{"type": "Image", "fillMethod": 2}]},
+                  {"name": "T", "components": [{"type": "Text", "alignment": "BottomRight"}]})");
+    EXPECT_EQ(Get<Image>("Canvas/Bar")->fillMethod, FillMethod::Vertical);
+    EXPECT_EQ(Get<Image>("Canvas/Old")->fillMethod, FillMethod::Radial360) << "a saved number still reads";
+    EXPECT_EQ(Get<Text>("Canvas/T")->alignment, TextAlignment::BottomRight);
+    EXPECT_EQ(Registry::Main().GetField(*Get<Text>("Canvas/T"), "alignment").value(), Value("BottomRight"))
+        << "written back by name";
+
+    struct Bad {
+        const char* component;
+        const char* reason;
+    };
+    const std::vector<Bad> rows = {
+        {R"({"type": "Image", "fillMethod": "Diagonal"})", R"(unknown name "Diagonal")"},
+        {R"({"type": "Image", "fillMethod": "vertical"})", R"(unknown name "vertical")"},
+        {R"({"type": "Image", "fillMethod": 3})", "3 is not a value from 0 to 2"},
+        {R"({"type": "Text", "alignment": -1})", "-1 is not a value from 0 to 8"},
+        {R"({"type": "Text", "alignment": true})", "expected a name"},
+    };
+    for (const Bad& row : rows) {
+        SCOPED_TRACE(row.component);
+        const std::string error =
+            LoadError(std::string(R"({"objects": [{"name": "W", "components": [)") + row.component + "]}]}");
+        EXPECT_THAT(error, ::testing::HasSubstr("test.json: /objects/0/components/0/"));
+        EXPECT_THAT(error, ::testing::HasSubstr(row.reason));
+        EXPECT_THAT(error, ::testing::AnyOf(::testing::HasSubstr("\"TopLeft\""),
+                                            ::testing::HasSubstr("\"Horizontal\"")))
+            << "the names it could be";
+    }
 }
 
 struct MarkupCase {

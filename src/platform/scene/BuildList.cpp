@@ -37,9 +37,7 @@ std::optional<BuildList::Entry> BuildList::ByName(std::string_view name) const {
         if (e.name == name) return e;
     if (!AssetPaths::CheckName(name).ok() || name.find('/') != std::string_view::npos) return std::nullopt;
     const std::string file = std::string(name) + ".json";
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(AssetPaths::ScenesDir() / file, ec))
-        return Entry{-1, std::string(name), file};
+    if (AssetPaths::Resolve("scenes/" + file)) return Entry{-1, std::string(name), file};
     return std::nullopt;
 }
 

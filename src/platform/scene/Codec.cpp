@@ -2,7 +2,9 @@
 
 #include <cxxabi.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 
 #include "platform/scene/Registry.hpp"
@@ -31,8 +33,30 @@ Status ReadFloats(const Value& v, float* out, int count, const char* what) {
     for (int i = 0; i < count; ++i) {
         double d = 0;
         if (Status s = ReadNumber(v.AsArray()[i], d); !s) return Error{fmt::format("[{}]: {}", i, s.error())};
+        if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+            return Error{fmt::format("[{}]: {} does not fit a 32-bit number", i, d)};
         out[i] = static_cast<float>(d);
     }
+    return {};
+}
+
+Status ReadEnum(const Value& v, int& out, const char* const* names, size_t count) {
+    std::string all;
+    for (size_t i = 0; i < count; ++i) all += fmt::format("{}\"{}\"", i == 0 ? "" : ", ", names[i]);
+    if (v.GetKind() == Value::Kind::String) {
+        for (size_t i = 0; i < count; ++i)
+            if (v.AsString() == names[i]) {
+                out = static_cast<int>(i);
+                return {};
+            }
+        return Error{fmt::format("unknown name \"{}\" (one of {})", v.AsString(), all)};
+    }
+    int raw = 0;
+    if (Status s = Codec<int>::Read(v, raw, ReadContext{}); !s)
+        return Error{fmt::format("expected a name (one of {}), got {}", all, v.KindName())};
+    if (raw < 0 || static_cast<size_t>(raw) >= count)
+        return Error{fmt::format("{} is not a value from 0 to {} (one of {})", raw, count - 1, all)};
+    out = raw;
     return {};
 }
 

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include <array>
 #include <cmath>
 #include <concepts>
 #include <functional>
@@ -80,22 +81,56 @@ struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static Status Read(const Value& v, T& out, const ReadContext&) {
         double d = 0;
         if (Status s = codec::ReadNumber(v, d); !s) return s;
+        if (std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max()))
+            return Error{fmt::format("{} does not fit a {}-bit number", d, sizeof(T) * 8)};
         out = static_cast<T>(d);
         return {};
     }
     static Value Write(T f) { return static_cast<double>(f); }
 };
 
+// An enumeration a scene file writes by name declares its names in order beside it:
+//   template <> struct EnumNames<FillMethod> {
+//       static constexpr std::array<const char*, 3> kNames = {"Horizontal", "Vertical", "Radial360"};
+//   };
+// Scene files then write "Vertical"; the number 1 still reads, for values saved as numbers.
+template <typename E>
+struct EnumNames;
+
+namespace codec {
+Status ReadEnum(const Value& v, int& out, const char* const* names, size_t count);
+}  // namespace codec
+
 template <typename T>
 struct Codec<T, std::enable_if_t<std::is_enum_v<T>>> {
-    static constexpr const char* kName = "integer";
+    static constexpr bool kNamed = requires { EnumNames<T>::kNames; };
+    static constexpr const char* kName = kNamed ? "name" : "integer";
     static Status Read(const Value& v, T& out, const ReadContext& ctx) {
-        std::underlying_type_t<T> raw{};
-        if (Status s = Codec<std::underlying_type_t<T>>::Read(v, raw, ctx); !s) return s;
-        out = static_cast<T>(raw);
+        if constexpr (kNamed) {
+            int raw = 0;
+            if (Status s = codec::ReadEnum(v, raw, EnumNames<T>::kNames.data(), EnumNames<T>::kNames.size());
+                !s)
+                return s;
+            out = static_cast<T>(raw);
+        } else {
+            std::underlying_type_t<T> raw{};
+            if (Status s = Codec<std::underlying_type_t<T>>::Read(v, raw, ctx); !s) return s;
+            out = static_cast<T>(raw);
+        }
         return {};
     }
-    static Value Write(T e) { return static_cast<int64_t>(e); }
+    static Value Write(T e) {
+        if constexpr (kNamed) {
+            const auto i = static_cast<size_t>(e);
+            if (i < EnumNames<T>::kNames.size()) return EnumNames<T>::kNames[i];
+        }
+        return static_cast<int64_t>(e);
+    }
+    // The names a scene may write, for the driver's help.
+    static std::vector<std::string> Names() {
+        if constexpr (kNamed) return {EnumNames<T>::kNames.begin(), EnumNames<T>::kNames.end()};
+        return {};
+    }
 };
 
 template <>

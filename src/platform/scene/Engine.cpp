@@ -49,7 +49,10 @@ void Engine::RemoveSystem(EngineSystem* system) {
 }
 
 Status Engine::LoadFile(const BuildList::Entry& entry) {
-    auto scene = SceneFile::Load(AssetPaths::ScenesDir() / entry.file, entry.name, entry.index);
+    // Hand-written scenes live in the asset folder, generated ones in the baked assets.
+    auto found = AssetPaths::Resolve("scenes/" + entry.file);
+    auto scene = SceneFile::Load(found ? found.value() : AssetPaths::ScenesDir() / entry.file, entry.name,
+                                 entry.index);
     if (!scene) return Error{scene.error()};
     Install(std::move(scene.value()));
     return {};

@@ -57,7 +57,7 @@ Result<Value> JsonToValue(const nlohmann::json& j, size_t maxArray) {
     }
 }
 
-nlohmann::json ValueToJson(const Value& v) {
+nlohmann::json ValueToJson(const Value& v, const SceneObject* holder) {
     switch (v.GetKind()) {
         case Value::Kind::Null:
             return nullptr;
@@ -76,19 +76,21 @@ nlohmann::json ValueToJson(const Value& v) {
             return v.AsString();
         case Value::Kind::Array: {
             nlohmann::json a = nlohmann::json::array();
-            for (const Value& item : v.AsArray()) a.push_back(ValueToJson(item));
+            for (const Value& item : v.AsArray()) a.push_back(ValueToJson(item, holder));
             return a;
         }
         case Value::Kind::Map: {
             nlohmann::json o = nlohmann::json::object();
-            for (const auto& [key, item] : v.AsMap()) o[key] = ValueToJson(item);
+            for (const auto& [key, item] : v.AsMap()) o[key] = ValueToJson(item, holder);
             return o;
         }
         case Value::Kind::Object:
+            if (v.AsObject() && holder) return holder->RelativePath(v.AsObject());
             return v.AsObject() ? nlohmann::json(v.AsObject()->Path()) : nlohmann::json();
         case Value::Kind::Component: {
             const Component* c = v.AsComponent();
             if (c == nullptr || c->Object() == nullptr) return nullptr;
+            if (holder) return holder->RelativePath(c->Object());
             return {{"path", c->Object()->Path()}, {"type", c->TypeName()}};
         }
     }

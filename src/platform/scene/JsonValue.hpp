@@ -10,7 +10,8 @@ namespace jw {
 
 // Errors carry a JSON-pointer suffix ("/2: ...") relative to `j`.
 Result<Value> JsonToValue(const nlohmann::json& j, size_t maxArray);
-// References become paths ("A/B"), or {"path": ..., "type": ...} for components.
-nlohmann::json ValueToJson(const Value& v);
+// References become paths ("A/B"), or {"path": ..., "type": ...} for components. With `holder`, as a
+// scene file writes them: paths relative to the holder, a component by its object's path.
+nlohmann::json ValueToJson(const Value& v, const SceneObject* holder = nullptr);
 
 }  // namespace jw

@@ -15,6 +15,7 @@
 namespace jw {
 
 class Component;
+class PrefabCache;
 class Scene;
 
 // Something that lives beside a scene and dies with it (the collision world, for one).
@@ -34,6 +35,14 @@ class Scene {
 
     const std::string& Name() const { return name_; }
     int BuildIndex() const { return buildIndex_; }
+    // Names a scene the builder made before it knew where it would be loaded.
+    void Identify(std::string name, int buildIndex) {
+        name_ = std::move(name);
+        buildIndex_ = buildIndex;
+    }
+    // The prefab files read while loading, kept for Instantiate.
+    void KeepPrefabs(std::shared_ptr<PrefabCache> prefabs) { prefabs_ = std::move(prefabs); }
+    const std::shared_ptr<PrefabCache>& Prefabs() const { return prefabs_; }
 
     SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
     const std::vector<std::unique_ptr<SceneObject>>& Roots() const { return roots_; }
@@ -98,6 +107,7 @@ class Scene {
     std::vector<Ref<SceneObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
     std::unordered_map<std::type_index, std::unique_ptr<SceneService>> services_;
+    std::shared_ptr<PrefabCache> prefabs_;
 };
 
 }  // namespace jw

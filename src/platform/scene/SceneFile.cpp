@@ -2,14 +2,21 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
 #include "platform/base/AssetPaths.hpp"
+#include "platform/scene/Engine.hpp"
 #include "platform/scene/JsonValue.hpp"
 #include "platform/scene/Registry.hpp"
+#include "platform/scene/SceneBuilder.hpp"
+#include "platform/scene/detail/PrefabCache.hpp"
+#include "platform/scene/detail/PrefabPlacer.hpp"
 
 namespace jw {
 
@@ -70,47 +77,6 @@ Result<json> ReadJsonFile(const std::filesystem::path& path) {
     return ParseText(buffer.str());
 }
 
-// A field value waiting for every object to exist, so references can resolve.
-struct PendingField {
-    Component* component;
-    const FieldInfo* field;
-    const json* value;
-    std::string file;
-    std::string pointer;
-    SceneObject* prefabRoot;  // where "./" paths start; null outside prefabs
-};
-
-class Builder {
-  public:
-    Builder(Scene& scene, std::string file) : scene_(scene), file_(std::move(file)) {}
-
-    Status BuildRoots(const json& doc);
-    Status ApplyFields();
-    Status CheckRequired();
-
-  private:
-    Status Fail(const std::string& pointer, const std::string& problem) const {
-        return Error{fmt::format("{}: {}: {}", currentFile_, pointer.empty() ? "/" : pointer, problem)};
-    }
-    Status BuildObject(const json& desc, const std::string& pointer, SceneObject* parent,
-                       SceneObject* prefabRoot);
-    Status BuildPrefab(const json& desc, const std::string& pointer, SceneObject* parent,
-                       SceneObject* prefabRoot);
-    Status ApplyObjectKeys(const json& desc, const std::string& pointer, SceneObject* object, bool prefab);
-    Status BuildComponents(const json& list, const std::string& pointer, SceneObject* object,
-                           SceneObject* prefabRoot);
-    Status BuildChildren(const json& list, const std::string& pointer, SceneObject* object,
-                         SceneObject* prefabRoot);
-    Status QueueOverrides(const json& list, const std::string& pointer, SceneObject* root);
-
-    Scene& scene_;
-    std::string file_;
-    std::string currentFile_ = file_;
-    std::vector<std::string> prefabStack_;
-    std::vector<std::unique_ptr<json>> prefabDocs_;  // keep prefab JSON alive for pending fields
-    std::vector<PendingField> pending_;
-};
-
 const std::set<std::string>& ObjectKeys() {
     static const std::set<std::string> keys = {"name",    "active",     "position", "euler",  "scale",
                                                "survive", "components", "children", "prefab", "overrides"};
@@ -123,238 +89,206 @@ Status ReadVec3(const json& v, Vec3& out) {
         if (!v[i].is_number()) return Error{fmt::format("[{}]: expected a number", i)};
         const double d = v[i].get<double>();
         if (!std::isfinite(d)) return Error{fmt::format("[{}]: the number is not finite", i)};
+        if (std::fabs(d) > std::numeric_limits<float>::max())
+            return Error{fmt::format("[{}]: {} does not fit a 32-bit float", i, d)};
         out[i] = static_cast<float>(d);
     }
     return {};
 }
 
-Status Builder::BuildRoots(const json& doc) {
-    if (!doc.is_object()) return Fail("", "expected a JSON object with \"objects\"");
+// Reads scene and prefab JSON into a SceneBuilder, key by key, pointing each call at its place.
+class JsonFront {
+  public:
+    explicit JsonFront(SceneBuilder& b) : b_(b) {}
+
+    void Roots(const json& doc);
+    SceneBuilder::Node Object(const json& desc, const std::string& pointer, SceneObject* parent);
+
+  private:
+    SceneBuilder::Node Prefab(const json& desc, const std::string& pointer, SceneObject* parent);
+    void Keys(const json& desc, const std::string& pointer, SceneBuilder::Node node, bool prefab);
+    void Components(const json& list, const std::string& pointer, SceneBuilder::Node node);
+    void Children(const json& list, const std::string& pointer, SceneBuilder::Node node);
+    void Overrides(const json& list, const std::string& pointer, SceneBuilder::Node node);
+
+    SceneBuilder& b_;
+};
+
+void JsonFront::Roots(const json& doc) {
+    if (!doc.is_object()) return b_.Fail("", "expected a JSON object with \"objects\"");
     for (const auto& [key, value] : doc.items())
-        if (key != "objects" && key != "name") return Fail("/" + key, "unknown key");
+        if (key != "objects" && key != "name") return b_.Fail("/" + key, "unknown key");
     if (!doc.contains("objects") || !doc["objects"].is_array())
-        return Fail("/objects", "expected an array of objects");
+        return b_.Fail("/objects", "expected an array of objects");
     const json& objects = doc["objects"];
-    if (objects.size() > SceneFile::kMaxArray) return Fail("/objects", "too many objects");
-    for (size_t i = 0; i < objects.size(); ++i)
-        if (Status s = BuildObject(objects[i], fmt::format("/objects/{}", i), nullptr, nullptr); !s) return s;
-    return {};
+    if (objects.size() > SceneFile::kMaxArray) return b_.Fail("/objects", "too many objects");
+    for (size_t i = 0; i < objects.size() && !b_.Failed(); ++i)
+        Object(objects[i], fmt::format("/objects/{}", i), nullptr);
 }
 
-Status Builder::ApplyObjectKeys(const json& desc, const std::string& pointer, SceneObject* object,
-                                bool prefab) {
+void JsonFront::Keys(const json& desc, const std::string& pointer, SceneBuilder::Node node, bool prefab) {
     for (const auto& [key, value] : desc.items())
-        if (!ObjectKeys().contains(key)) return Fail(pointer + "/" + key, "unknown key");
+        if (!ObjectKeys().contains(key)) return b_.Fail(pointer + "/" + key, "unknown key");
     if (desc.contains("name")) {
-        if (!desc["name"].is_string() || desc["name"].get<std::string>().empty())
-            return Fail(pointer + "/name", "expected a non-empty string");
-        const std::string name = desc["name"].get<std::string>();
-        if (name.find('/') != std::string::npos) return Fail(pointer + "/name", "a name cannot contain '/'");
-        object->Name(name);
+        if (!desc["name"].is_string()) return b_.Fail(pointer + "/name", "expected a non-empty string");
+        node.Name(desc["name"].get<std::string>());
     } else if (!prefab) {
-        return Fail(pointer, "an object needs a \"name\"");
+        return b_.Fail(pointer, "an object needs a \"name\"");
     }
     if (desc.contains("active")) {
-        if (!desc["active"].is_boolean()) return Fail(pointer + "/active", "expected a boolean");
-        object->SetActive(desc["active"].get<bool>());  // the scene is not awake: no hooks yet
+        if (!desc["active"].is_boolean()) return b_.Fail(pointer + "/active", "expected a boolean");
+        node.Active(desc["active"].get<bool>());
     }
-    Transform& t = object->GetTransform();
     Vec3 v;
-    if (desc.contains("position")) {
-        if (Status s = ReadVec3(desc["position"], v); !s) return Fail(pointer + "/position", s.error());
-        t.LocalPosition(v);
-    }
-    if (desc.contains("euler")) {
-        if (Status s = ReadVec3(desc["euler"], v); !s) return Fail(pointer + "/euler", s.error());
-        t.LocalEuler(v);
-    }
-    if (desc.contains("scale")) {
-        if (Status s = ReadVec3(desc["scale"], v); !s) return Fail(pointer + "/scale", s.error());
-        t.LocalScale(v);
+    for (const char* key : {"position", "euler", "scale"}) {
+        if (!desc.contains(key)) continue;
+        if (Status s = ReadVec3(desc[key], v); !s) return b_.Fail(pointer + "/" + key, s.error());
+        if (key[0] == 'p')
+            node.Position(v);
+        else if (key[0] == 'e')
+            node.Euler(v);
+        else
+            node.Scale(v);
     }
     if (desc.contains("survive")) {
-        if (!desc["survive"].is_boolean()) return Fail(pointer + "/survive", "expected a boolean");
-        if (desc["survive"].get<bool>()) {
-            if (object->Parent() != nullptr)
-                return Fail(pointer + "/survive", "only root objects can survive loads");
-            object->SurviveLoads();
-        }
+        if (!desc["survive"].is_boolean()) return b_.Fail(pointer + "/survive", "expected a boolean");
+        if (desc["survive"].get<bool>()) node.Survive();
     }
-    return {};
 }
 
-Status Builder::BuildObject(const json& desc, const std::string& pointer, SceneObject* parent,
-                            SceneObject* prefabRoot) {
-    if (!desc.is_object()) return Fail(pointer, "expected an object");
-    if (desc.contains("prefab")) return BuildPrefab(desc, pointer, parent, prefabRoot);
-    if (desc.contains("overrides"))
-        return Fail(pointer + "/overrides", "overrides belong to prefab instances");
-    SceneObject* object = scene_.CreateObject("", parent);
-    if (Status s = ApplyObjectKeys(desc, pointer, object, false); !s) return s;
-    if (desc.contains("components"))
-        if (Status s = BuildComponents(desc["components"], pointer + "/components", object, prefabRoot); !s)
-            return s;
-    if (desc.contains("children"))
-        if (Status s = BuildChildren(desc["children"], pointer + "/children", object, prefabRoot); !s)
-            return s;
-    return {};
-}
-
-Status Builder::BuildChildren(const json& list, const std::string& pointer, SceneObject* object,
-                              SceneObject* prefabRoot) {
-    if (!list.is_array()) return Fail(pointer, "expected an array of objects");
-    if (list.size() > SceneFile::kMaxArray) return Fail(pointer, "too many children");
-    for (size_t i = 0; i < list.size(); ++i)
-        if (Status s = BuildObject(list[i], fmt::format("{}/{}", pointer, i), object, prefabRoot); !s)
-            return s;
-    return {};
-}
-
-Status Builder::BuildPrefab(const json& desc, const std::string& pointer, SceneObject* parent,
-                            SceneObject* /*outerPrefab*/) {
-    if (!desc["prefab"].is_string()) return Fail(pointer + "/prefab", "expected a prefab name");
-    const std::string name = desc["prefab"].get<std::string>();
-    const std::string asset = "prefabs/" + name + ".json";
-    if (Status s = AssetPaths::CheckName(name); !s || name.find('/') != std::string::npos)
-        return Fail(pointer + "/prefab", s ? fmt::format("'{}' is not a prefab name", name) : s.error());
-    if (std::find(prefabStack_.begin(), prefabStack_.end(), name) != prefabStack_.end()) {
-        std::string chain;
-        for (const auto& p : prefabStack_) chain += p + " -> ";
-        return Fail(pointer + "/prefab", fmt::format("prefab cycle: {}{}", chain, name));
+SceneBuilder::Node JsonFront::Object(const json& desc, const std::string& pointer, SceneObject* parent) {
+    if (!desc.is_object()) {
+        b_.Fail(pointer, "expected an object");
+        return SceneBuilder::Node::None();
     }
-    auto path = AssetPaths::Resolve(asset);
-    if (!path) return Fail(pointer + "/prefab", path.error());
-    auto doc = ReadJsonFile(path.value());
-    if (!doc) return Error{fmt::format("{}: {}", path.value().string(), doc.error())};
-    prefabDocs_.push_back(std::make_unique<json>(std::move(doc.value())));
-    const json& prefab = *prefabDocs_.back();
-    if (prefab.is_object() && prefab.contains("prefab") && !prefab["prefab"].is_string())
-        return Error{fmt::format("{}: /prefab: expected a prefab name", path.value().string())};
+    if (desc.contains("prefab")) return Prefab(desc, pointer, parent);
+    if (desc.contains("overrides")) {
+        b_.Fail(pointer + "/overrides", "overrides belong to prefab instances");
+        return SceneBuilder::Node::None();
+    }
+    SceneBuilder::Node node = b_.NewNode(parent, "", {b_.CurrentFile(), pointer});
+    Keys(desc, pointer, node, false);
+    if (desc.contains("components")) Components(desc["components"], pointer + "/components", node);
+    if (desc.contains("children")) Children(desc["children"], pointer + "/children", node);
+    return node;
+}
 
-    // Build the prefab's own tree, reading its file for messages, then the instance's overrides.
-    prefabStack_.push_back(name);
-    const std::string outerFile = currentFile_;
-    currentFile_ = path.value().string();
-    const size_t before = parent ? parent->ChildCount() : scene_.Roots().size();
-    Status built = BuildObject(prefab, "", parent, nullptr);
-    currentFile_ = outerFile;
-    prefabStack_.pop_back();
-    if (!built) return built;
-    SceneObject* root = parent ? parent->Child(before) : scene_.Roots()[before].get();
-    // "./" inside the prefab's fields means this instance.
-    for (PendingField& f : pending_)
-        if (f.prefabRoot == nullptr && f.file == path.value().string()) f.prefabRoot = root;
+void JsonFront::Children(const json& list, const std::string& pointer, SceneBuilder::Node node) {
+    if (!list.is_array()) return b_.Fail(pointer, "expected an array of objects");
+    if (list.size() > SceneFile::kMaxArray) return b_.Fail(pointer, "too many children");
+    for (size_t i = 0; i < list.size() && !b_.Failed(); ++i)
+        Object(list[i], fmt::format("{}/{}", pointer, i), node.Get());
+}
+
+SceneBuilder::Node JsonFront::Prefab(const json& desc, const std::string& pointer, SceneObject* parent) {
+    if (!desc["prefab"].is_string()) {
+        b_.Fail(pointer + "/prefab", "expected a prefab name");
+        return SceneBuilder::Node::None();
+    }
+    SceneBuilder::Node root = b_.Place(parent, desc["prefab"].get<std::string>(), pointer);
+    if (!root.Valid()) return root;
     json instanceKeys = desc;
-    instanceKeys.erase("prefab");
-    instanceKeys.erase("overrides");
-    instanceKeys.erase("children");
-    instanceKeys.erase("components");
-    if (Status s = ApplyObjectKeys(instanceKeys, pointer, root, true); !s) return s;
-    if (desc.contains("components"))
-        if (Status s = BuildComponents(desc["components"], pointer + "/components", root, root); !s) return s;
-    if (desc.contains("children"))
-        if (Status s = BuildChildren(desc["children"], pointer + "/children", root, root); !s) return s;
-    if (desc.contains("overrides"))
-        if (Status s = QueueOverrides(desc["overrides"], pointer + "/overrides", root); !s) return s;
-    return {};
+    for (const char* key : {"prefab", "overrides", "children", "components"}) instanceKeys.erase(key);
+    Keys(instanceKeys, pointer, root, true);
+    if (desc.contains("components")) Components(desc["components"], pointer + "/components", root);
+    if (desc.contains("children")) Children(desc["children"], pointer + "/children", root);
+    if (desc.contains("overrides")) Overrides(desc["overrides"], pointer + "/overrides", root);
+    return root;
 }
 
-Status Builder::BuildComponents(const json& list, const std::string& pointer, SceneObject* object,
-                                SceneObject* prefabRoot) {
-    if (!list.is_array()) return Fail(pointer, "expected an array of components");
-    for (size_t i = 0; i < list.size(); ++i) {
+void JsonFront::Components(const json& list, const std::string& pointer, SceneBuilder::Node node) {
+    if (!list.is_array()) return b_.Fail(pointer, "expected an array of components");
+    for (size_t i = 0; i < list.size() && !b_.Failed(); ++i) {
         const std::string at = fmt::format("{}/{}", pointer, i);
         const json& desc = list[i];
         if (!desc.is_object() || !desc.contains("type") || !desc["type"].is_string())
-            return Fail(at, "expected a component with a \"type\"");
-        const std::string type = desc["type"].get<std::string>();
-        std::unique_ptr<Component> c = Registry::Main().Create(type);
-        if (!c) return Fail(at + "/type", fmt::format("unknown component type '{}'", type));
-        Component* raw = object->Attach(std::move(c));
+            return b_.Fail(at, "expected a component with a \"type\"");
+        SceneBuilder::Part part = node.Add(desc["type"].get<std::string>());
         for (const auto& [key, value] : desc.items()) {
+            if (b_.Failed()) return;
             if (key == "type") continue;
             if (key == "enabled") {
-                if (!value.is_boolean()) return Fail(at + "/enabled", "expected a boolean");
-                raw->Enabled(value.get<bool>());
+                if (!value.is_boolean()) return b_.Fail(at + "/enabled", "expected a boolean");
+                part.Enabled(value.get<bool>());
                 continue;
             }
-            const FieldInfo* f = raw->Type()->FindField(key);
-            if (f == nullptr) return Fail(at + "/" + key, fmt::format("{} has no field '{}'", type, key));
-            pending_.push_back({raw, f, &value, currentFile_, at + "/" + key, prefabRoot});
+            auto v = JsonToValue(value, SceneFile::kMaxArray);
+            if (!v) return b_.FailText(fmt::format("{}: {}/{}{}", b_.CurrentFile(), at, key, v.error()));
+            part.Set(key, std::move(v.value()));
         }
     }
-    return {};
 }
 
-Status Builder::QueueOverrides(const json& list, const std::string& pointer, SceneObject* root) {
-    if (!list.is_array()) return Fail(pointer, "expected an array of overrides");
-    for (size_t i = 0; i < list.size(); ++i) {
+void JsonFront::Overrides(const json& list, const std::string& pointer, SceneBuilder::Node node) {
+    if (!list.is_array()) return b_.Fail(pointer, "expected an array of overrides");
+    for (size_t i = 0; i < list.size() && !b_.Failed(); ++i) {
         const std::string at = fmt::format("{}/{}", pointer, i);
         const json& o = list[i];
         if (!o.is_object() || !o.contains("type") || !o.contains("field") || !o.contains("value") ||
-            !o["type"].is_string() || !o["field"].is_string())
-            return Fail(at, "expected {\"path\", \"type\", \"field\", \"value\"}");
-        const std::string path = o.value("path", std::string());
-        SceneObject* target = path.empty() ? root : root->FindChild(path);
-        if (target == nullptr) return Fail(at + "/path", fmt::format("the prefab has no object '{}'", path));
-        Component* c = target->GetByTypeName(o["type"].get<std::string>());
-        if (c == nullptr)
-            return Fail(at + "/type",
-                        fmt::format("'{}' has no {}", target->Path(), o["type"].get<std::string>()));
-        const FieldInfo* f = c->Type()->FindField(o["field"].get<std::string>());
-        if (f == nullptr)
-            return Fail(at + "/field",
-                        fmt::format("{} has no field '{}'", c->TypeName(), o["field"].get<std::string>()));
-        pending_.push_back({c, f, &o["value"], currentFile_, at + "/value", root});
+            !o["type"].is_string() || !o["field"].is_string() ||
+            (o.contains("path") && !o["path"].is_string()))
+            return b_.Fail(at, "expected {\"path\", \"type\", \"field\", \"value\"}");
+        auto v = JsonToValue(o["value"], SceneFile::kMaxArray);
+        if (!v) return b_.FailText(fmt::format("{}: {}/value{}", b_.CurrentFile(), at, v.error()));
+        node.Override(o.value("path", std::string()), o["type"].get<std::string>(),
+                      o["field"].get<std::string>(), std::move(v.value()));
     }
-    return {};
-}
-
-Status Builder::ApplyFields() {
-    for (const PendingField& p : pending_) {
-        auto value = JsonToValue(*p.value, SceneFile::kMaxArray);
-        if (!value) return Error{fmt::format("{}: {}{}", p.file, p.pointer, value.error())};
-        ReadContext ctx;
-        SceneObject* prefabRoot = p.prefabRoot;
-        ctx.resolveObject = [this, prefabRoot](std::string_view path) -> SceneObject* {
-            if (path.starts_with("./")) return prefabRoot ? prefabRoot->FindChild(path.substr(2)) : nullptr;
-            if (path == ".") return prefabRoot;
-            return scene_.Find(path);
-        };
-        if (Status s = p.field->set(p.field->owner->cast(p.component), value.value(), ctx); !s)
-            return Error{fmt::format("{}: {}: {}", p.file, p.pointer, s.error())};
-    }
-    return {};
-}
-
-Status Builder::CheckRequired() {
-    for (SceneObject* o : scene_.OrderedObjects())
-        for (const auto& c : o->Components())
-            for (const FieldInfo* f : c->Type()->AllFields()) {
-                if (!f->required) continue;
-                const Value v = f->get(f->owner->cast(c.get()));
-                const bool empty = v.IsNull() ||
-                                   (v.GetKind() == Value::Kind::String && v.AsString().empty()) ||
-                                   (v.GetKind() == Value::Kind::Array && v.AsArray().empty());
-                if (empty)
-                    return Error{fmt::format("{}: {}: {}.{} must be set by the scene", file_, o->Path(),
-                                             c->TypeName(), f->name)};
-            }
-    return {};
 }
 
 }  // namespace
+
+Result<const PrefabCache::Entry*> PrefabCache::Get(const std::string& name) {
+    if (auto it = entries_.find(name); it != entries_.end()) return it->second.get();
+    auto path = AssetPaths::Resolve("prefabs/" + name + ".json");
+    if (!path) return Error{path.error()};
+    auto doc = ReadJsonFile(path.value());
+    ++filesRead_;
+    if (!doc) return Error{fmt::format("{}: {}", path.value().string(), doc.error())};
+    auto entry = std::make_unique<Entry>(Entry{path.value().string(), std::move(doc.value())});
+    const Entry* raw = entry.get();
+    entries_[name] = std::move(entry);
+    return raw;
+}
+
+namespace detail {
+
+SceneBuilder::Node PlacePrefab(SceneBuilder& b, std::string_view prefab, SceneObject* parent,
+                               const std::string& pointer) {
+    const std::string name(prefab);
+    if (Status s = AssetPaths::CheckName(name); !s || name.find('/') != std::string::npos) {
+        b.Fail(pointer + "/prefab", s ? fmt::format("'{}' is not a prefab name", name) : s.error());
+        return SceneBuilder::Node::None();
+    }
+    const auto& chain = b.PrefabChain();
+    if (std::find(chain.begin(), chain.end(), name) != chain.end()) {
+        std::string text;
+        for (const auto& p : chain) text += p + " -> ";
+        b.Fail(pointer + "/prefab", fmt::format("prefab cycle: {}{}", text, name));
+        return SceneBuilder::Node::None();
+    }
+    auto entry = b.Prefabs().Get(name);
+    if (!entry) {
+        if (entry.error().find(".json: ") != std::string::npos)
+            b.FailText(entry.error());
+        else
+            b.Fail(pointer + "/prefab", entry.error());
+        return SceneBuilder::Node::None();
+    }
+    b.EnterPrefabFile(entry.value()->file, name);
+    SceneBuilder::Node root = JsonFront(b).Object(entry.value()->doc, "", parent);
+    b.LeavePrefabFile();
+    return root;
+}
+
+}  // namespace detail
 
 Result<std::unique_ptr<Scene>> SceneFile::Parse(std::string_view text, const std::string& file,
                                                 std::string name, int buildIndex) {
     auto doc = ParseText(text);
     if (!doc) return Error{fmt::format("{}: {}", file, doc.error())};
-    auto scene = std::make_unique<Scene>(std::move(name), buildIndex);
-    Builder builder(*scene, file);
-    if (Status s = builder.BuildRoots(doc.value()); !s) return Error{s.error()};
-    if (Status s = builder.ApplyFields(); !s) return Error{s.error()};
-    if (Status s = builder.CheckRequired(); !s) return Error{s.error()};
-    return scene;
+    SceneBuilder builder(file);
+    JsonFront(builder).Roots(doc.value());
+    return builder.Build(std::move(name), buildIndex);
 }
 
 Result<std::unique_ptr<Scene>> SceneFile::Load(const std::filesystem::path& file, std::string name,
@@ -362,13 +296,22 @@ Result<std::unique_ptr<Scene>> SceneFile::Load(const std::filesystem::path& file
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec))
         return Error{fmt::format("{}: /: the file does not exist", file.string())};
-    std::ifstream in(file, std::ios::binary);
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec || size > kMaxFileBytes)
-        return Error{fmt::format("{}: /: the file is larger than {} bytes", file.string(), kMaxFileBytes)};
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return Parse(buffer.str(), file.string(), std::move(name), buildIndex);
+    auto doc = ReadJsonFile(file);
+    if (!doc) return Error{fmt::format("{}: {}", file.string(), doc.error())};
+    SceneBuilder builder(file.string());
+    JsonFront(builder).Roots(doc.value());
+    return builder.Build(std::move(name), buildIndex);
+}
+
+Result<SceneObject*> SceneFile::Instantiate(std::string_view prefab, SceneObject* parent) {
+    Scene* into = parent ? parent->GetScene() : Engine::Main().CurrentScene();
+    if (into == nullptr) return Error{fmt::format("prefab '{}': there is no scene to place it in", prefab)};
+    Scene& scene = *into;
+    if (!scene.Prefabs()) scene.KeepPrefabs(std::make_shared<PrefabCache>());
+    SceneBuilder builder(fmt::format("prefab '{}'", prefab), scene);
+    builder.UsePrefabs(scene.Prefabs());
+    builder.Place(parent, prefab, "");
+    return builder.FinishInto(parent);
 }
 
 }  // namespace jw

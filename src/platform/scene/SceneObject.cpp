@@ -40,6 +40,51 @@ SceneObject* SceneObject::FindChild(std::string_view path) const {
     return const_cast<SceneObject*>(at);
 }
 
+SceneObject* SceneObject::FindRelative(std::string_view path, const SceneObject* boundary,
+                                       bool* leaves) const {
+    if (path.empty()) return nullptr;
+    const SceneObject* at = this;
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        const std::string_view rest =
+            slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        if (part == "..") {
+            if (at == boundary) {
+                if (leaves != nullptr) *leaves = true;
+                return nullptr;
+            }
+            if (at->parent_ == nullptr)
+                return rest.empty() || scene_ == nullptr ? nullptr : scene_->Find(rest);
+            at = at->parent_;
+        } else if (part != ".") {
+            at = at->FindChild(part);
+            if (at == nullptr) return nullptr;
+        }
+        path = rest;
+    }
+    return const_cast<SceneObject*>(at);
+}
+
+std::string SceneObject::RelativePath(const SceneObject* target) const {
+    std::vector<const SceneObject*> up;  // this object and its parents, nearest first
+    for (const SceneObject* o = this; o != nullptr; o = o->parent_) up.push_back(o);
+    std::vector<const SceneObject*> down;  // from the target up to the shared ancestor (or a root)
+    const SceneObject* shared = nullptr;
+    for (const SceneObject* o = target; o != nullptr && shared == nullptr; o = o->parent_) {
+        if (std::find(up.begin(), up.end(), o) != up.end())
+            shared = o;
+        else
+            down.push_back(o);
+    }
+    std::string path;
+    const size_t climbs =
+        shared ? static_cast<size_t>(std::find(up.begin(), up.end(), shared) - up.begin()) : up.size();
+    for (size_t i = 0; i < climbs; ++i) path += i == 0 ? ".." : "/..";
+    for (auto it = down.rbegin(); it != down.rend(); ++it) path += (path.empty() ? "" : "/") + (*it)->name_;
+    return path.empty() ? "." : path;
+}
+
 SceneObject* SceneObject::CreateChild(std::string name) {
     return scene_->CreateObject(std::move(name), this);
 }

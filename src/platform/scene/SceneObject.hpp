@@ -45,6 +45,13 @@ class SceneObject final : public Handled {
     }
     // A descendant by a relative slash path ("Arm/Hand"); null when there is none.
     SceneObject* FindChild(std::string_view path) const;
+    // An object by a path relative to this one, as scene files write references: "." is this object,
+    // ".." its parent (above a root, the scene's roots), other parts are child names ("../Hud/Bar").
+    // Null when nothing is there, or when the path climbs above `boundary` (then `leaves` is set).
+    SceneObject* FindRelative(std::string_view path, const SceneObject* boundary = nullptr,
+                              bool* leaves = nullptr) const;
+    // The path FindRelative takes from this object to `target` (same scene).
+    std::string RelativePath(const SceneObject* target) const;
     SceneObject* CreateChild(std::string name);
 
     // Components.

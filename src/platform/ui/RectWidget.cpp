@@ -1,6 +1,7 @@
 #include "platform/ui/RectWidget.hpp"
 
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/LayoutGroup.hpp"
 #include "platform/ui/Screen.hpp"
 
 namespace jw {
@@ -35,6 +36,7 @@ UiRect RectWidget::ParentRect() const {
 
 UiRect RectWidget::ScreenRect() const {
     if (Object()->Get<Canvas>() != nullptr) return UiRect{0, 0, Screen::Size().x, Screen::Size().y};
+    if (const LayoutGroup* group = LayoutGroup::Of(*this)) return group->ChildRect(*this);
     const float scale = ScaleFactor();
     const UiRect parent = ParentRect();
     const Vec2 anchorLow = parent.Min() + parent.Size() * anchorMin;
