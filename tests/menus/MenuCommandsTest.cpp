@@ -3,6 +3,7 @@
 
 #include "MenusFixture.hpp"
 #include "menus/MenuCommands.hpp"
+#include "platform/base/Settings.hpp"
 #include "platform/driver/Driver.hpp"
 #include "platform/system/Application.hpp"
 
@@ -48,6 +49,15 @@ TEST_F(MenuCommandsTest, NetworkPinsTheReachability) {
         {R"({"cmd":"network","online":"yes"})", R"("online\" must be true, false or null)"},
     };
     for (const Case& c : cases) EXPECT_THAT(driver.Handle(c.command), HasSubstr(c.answer)) << c.command;
+}
+
+TEST_F(MenuCommandsTest, TheOfflineSettingReportsNoNetwork) {
+    Application::OverrideReachability(std::nullopt);
+    Settings::Main().Set("network.offline", Value(true));
+    Application::ApplySettings();
+    EXPECT_EQ(Application::NetworkReachability(), Reachability::NotReachable);
+    EXPECT_THAT(driver.Handle(R"({"cmd":"network"})"), HasSubstr(R"("reachability":"none")"));
+    Settings::Main().Set("network.offline", Value(false));
 }
 
 }  // namespace
