@@ -9,6 +9,7 @@ JETWASH_PACKAGES=(
   nlohmann-json3-dev libfmt-dev libstb-dev libtinygltf-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri xdg-utils
+  clang-14 libclang-rt-14-dev llvm-14
 )
 
 jetwash_install_packages() {
