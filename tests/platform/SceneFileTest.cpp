@@ -314,6 +314,9 @@ TEST_F(SceneFiles, BadReferencesAndNumbersNameTheFileThePlaceAndTheHolder) {
         {"an integer past 32 bits",
          R"({"objects": [{"name": "K", "components": [{"type": "Kitchen", "must": ".", "count": 4294967296}]}]})",
          "/objects/0/components/0/count", "out of range"},
+        {"a field outside its range",
+         R"({"objects": [{"name": "Bar", "components": [{"type": "Image", "fillAmount": 1.5}]}]})",
+         "test.json: /objects/0/components/0/fillAmount", "1.5 is outside the allowed 0 to 1"},
         {"prefabs fanning out without end", R"({"objects": [{"prefab": "fan0"}]})", "fan",
          "more than 100000 objects"},
     };

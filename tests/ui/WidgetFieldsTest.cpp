@@ -61,6 +61,18 @@ TEST_F(WidgetFieldsTest, EnumerationsReadByNameAndRefuseWhatTheyDoNotName) {
     EXPECT_EQ(Registry::Main().GetField(*Get<Text>("Canvas/T"), "alignment").value(), Value("BottomRight"))
         << "written back by name";
 
+    // The driver's help lists what a field takes.
+    const Value help = Registry::Main().Describe(*Registry::Main().Find("Image"));
+    std::string listed;
+    for (const Value& f : help.Find("fields")->AsArray())
+        if (f.Find("name")->AsString() == "fillAmount" || f.Find("name")->AsString() == "fillMethod")
+            for (const auto& [key, value] : f.AsMap())
+                listed += key + "=" +
+                          (value.GetKind() == Value::Kind::String ? value.AsString() : value.KindName()) +
+                          " ";
+    EXPECT_THAT(listed, ::testing::HasSubstr("min=float max=float doc=how much of the image shows"));
+    EXPECT_THAT(listed, ::testing::HasSubstr("names=array")) << listed;
+
     struct Bad {
         const char* component;
         const char* reason;

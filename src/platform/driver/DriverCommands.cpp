@@ -256,7 +256,14 @@ void AddEngineCommands(Driver& d) {
         d.RequestQuit();
         return Value();
     });
-    d.Add("help", R"({"cmd":"help"}: this list)", [&d](const Value&) -> Result<Value> {
+    d.Add("help", R"({"cmd":"help"}: this list; {"cmd":"help","type":"Image"}: a type's fields and operations)",
+          [&d](const Value& cmd) -> Result<Value> {
+        if (const Value* type = cmd.Find("type")) {
+            const TypeInfo* info =
+                type->GetKind() == Value::Kind::String ? Registry::Main().Find(type->AsString()) : nullptr;
+            if (info == nullptr) return Error{"\"type\" must name a registered type"};
+            return Registry::Main().Describe(*info);
+        }
         Value::Array list;
         for (const auto& c : d.Commands())
             list.emplace_back(Map{{"cmd", Value(c.name)}, {"usage", Value(c.usage)}});

@@ -60,6 +60,18 @@ Status ReadEnum(const Value& v, int& out, const char* const* names, size_t count
     return {};
 }
 
+Status CheckRange(const Value& v, double min, double max) {
+    if (v.GetKind() == Value::Kind::Array) {
+        for (size_t i = 0; i < v.AsArray().size(); ++i)
+            if (Status s = CheckRange(v.AsArray()[i], min, max); !s)
+                return Error{fmt::format("[{}]: {}", i, s.error())};
+        return {};
+    }
+    if (v.IsNumber() && !(v.AsNumber() >= min && v.AsNumber() <= max))
+        return Error{fmt::format("{} is outside the allowed {} to {}", v.AsNumber(), min, max)};
+    return {};
+}
+
 Value Floats(const float* values, int count) {
     Value::Array a;
     for (int i = 0; i < count; ++i) a.emplace_back(values[i]);

@@ -36,6 +36,8 @@ Status Mismatch(const char* expected, const Value& got);
 Status ReadNumber(const Value& v, double& out);
 Status ReadFloats(const Value& v, float* out, int count, const char* what);
 Value Floats(const float* values, int count);
+// Numbers in `v` (or in its array) outside [min, max] are refused.
+Status CheckRange(const Value& v, double min, double max);
 Result<SceneObject*> ReadObject(const Value& v, const ReadContext& ctx);
 std::string TypeNameOf(const std::type_info& type);
 }  // namespace codec

@@ -88,6 +88,29 @@ std::unique_ptr<Component> Registry::Create(std::string_view name) const {
     return c;
 }
 
+Value Registry::Describe(const TypeInfo& type) const {
+    Value::Array fields;
+    for (const FieldInfo* f : type.AllFields()) {
+        Value::Map m{{"name", Value(f->name)}, {"kind", Value(f->kind)}};
+        if (f->required) m.emplace_back("required", true);
+        if (f->min) m.emplace_back("min", *f->min);
+        if (f->max) m.emplace_back("max", *f->max);
+        if (!f->doc.empty()) m.emplace_back("doc", f->doc);
+        if (!f->names.empty()) {
+            Value::Array names(f->names.begin(), f->names.end());
+            m.emplace_back("names", std::move(names));
+        }
+        fields.emplace_back(std::move(m));
+    }
+    Value::Array operations;
+    for (const TypeInfo* t = &type; t != nullptr; t = t->base)
+        for (const OperationInfo& o : t->operations)
+            operations.emplace_back(o.arity == 0 ? o.name : fmt::format("{}({})", o.name, o.argKind));
+    return Value::Map{{"type", Value(type.name)},
+                      {"fields", Value(std::move(fields))},
+                      {"operations", Value(std::move(operations))}};
+}
+
 Result<Value> Registry::GetField(const Component& c, std::string_view field) const {
     const TypeInfo* type = c.Type();
     const FieldInfo* f = type ? type->FindField(field) : nullptr;

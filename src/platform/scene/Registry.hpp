@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -23,6 +24,11 @@ struct FieldInfo {
     std::string name;
     std::string kind;  // for messages and the driver's help: "number", "object reference", ...
     bool required = false;
+    // What the driver's help shows: a one-line doc, the range a number must lie in (checked at every
+    // write: scene files, overrides, the driver), and the names an enumeration takes.
+    std::string doc;
+    std::optional<double> min, max;
+    std::vector<std::string> names;
     const TypeInfo* owner = nullptr;
     std::function<Status(void* target, const Value&, const ReadContext&)> set;
     std::function<Value(const void* target)> get;
@@ -66,6 +72,7 @@ class TypeBuilder {
         f.name = std::move(name);
         f.kind = Codec<V>::kName;
         f.owner = &info_;
+        if constexpr (requires { Codec<V>::Names(); }) f.names = Codec<V>::Names();
         f.set = [member](void* t, const Value& v, const ReadContext& ctx) {
             return Codec<V>::Read(v, static_cast<T*>(t)->*member, ctx);
         };
@@ -81,6 +88,7 @@ class TypeBuilder {
         f.name = std::move(name);
         f.kind = Codec<V>::kName;
         f.owner = &info_;
+        if constexpr (requires { Codec<V>::Names(); }) f.names = Codec<V>::Names();
         f.set = [setter](void* t, const Value& v, const ReadContext& ctx) -> Status {
             V value{};
             if (Status s = Codec<V>::Read(v, value, ctx); !s) return s;
@@ -97,16 +105,22 @@ class TypeBuilder {
         info_.fields.back().required = true;
         return *this;
     }
-
-    // Bounds the last (number) field: a value outside [min, max] is refused, naming the bounds.
+    // Bounds the last field: a number (each element of a vector) outside [min, max] is refused,
+    // naming the bounds.
     TypeBuilder& Range(double min, double max) {
         FieldInfo& f = info_.fields.back();
+        f.min = min;
+        f.max = max;
         f.set = [inner = std::move(f.set), min, max](void* t, const Value& v,
                                                      const ReadContext& ctx) -> Status {
-            if (v.IsNumber() && !(v.AsNumber() >= min && v.AsNumber() <= max))
-                return Error{fmt::format("{} is outside the allowed {} to {}", v.AsNumber(), min, max)};
+            if (Status s = codec::CheckRange(v, min, max); !s) return s;
             return inner(t, v, ctx);
         };
+        return *this;
+    }
+    // A one-line description of the last field, for the driver's help.
+    TypeBuilder& Doc(std::string text) {
+        info_.fields.back().doc = std::move(text);
         return *this;
     }
 
@@ -190,6 +204,8 @@ class Registry {
     std::vector<std::string> StaticNames() const;
 
     std::unique_ptr<Component> Create(std::string_view name) const;
+    // A type's fields (kind, required, range, doc, names) and operations, for the driver's help.
+    Value Describe(const TypeInfo& type) const;
 
     // Field and operation access on a live component, with messages that name the type and member.
     Result<Value> GetField(const Component& c, std::string_view field) const;

@@ -11,7 +11,9 @@ namespace jw {
 
 void Canvas::Describe(TypeBuilder<Canvas>& t) {
     t.Field("referenceResolution", &Canvas::referenceResolution);
-    t.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+    t.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .Range(0, 1)
+        .Doc("how the UI scales: 0 with the screen's width, 1 with its height, between on a log scale");
     t.Field("sortOrder", &Canvas::sortOrder);
 }
 

@@ -10,8 +10,11 @@
 namespace jw {
 
 void LayoutGroup::Describe(TypeBuilder<LayoutGroup>& t) {
-    t.Field("padding", &LayoutGroup::padding);
-    t.Field("childAlignment", &LayoutGroup::childAlignment);
+    t.Field("padding", &LayoutGroup::padding)
+        .Range(0, 1e5)
+        .Doc("room kept free inside: left, right, top, bottom");
+    t.Field("childAlignment", &LayoutGroup::childAlignment)
+        .Doc("where the children sit when they leave room");
 }
 
 const LayoutGroup* LayoutGroup::Of(const RectWidget& widget) {
@@ -74,9 +77,11 @@ UiRect StackLayout::ChildRect(const RectWidget& child) const {
 }
 
 void GridLayout::Describe(TypeBuilder<GridLayout>& t) {
-    t.Field("cellSize", &GridLayout::cellSize);
-    t.Field("spacing", &GridLayout::spacing);
-    t.Field("columns", &GridLayout::columns);
+    t.Field("cellSize", &GridLayout::cellSize).Range(0, 1e5);
+    t.Field("spacing", &GridLayout::spacing).Range(0, 1e5);
+    t.Field("columns", &GridLayout::columns)
+        .Range(0, 1000)
+        .Doc("cells in a row; 0 fits as many as the width takes");
 }
 
 UiRect GridLayout::ChildRect(const RectWidget& child) const {
