@@ -3,15 +3,12 @@
 // view at the same time. The budget to compare with is the 16.7 ms of a 60 fps frame.
 #include <benchmark/benchmark.h>
 
-#include "app/GameTypes.hpp"
+#include "HeadlessGame.hpp"
 #include "core/WasherGun.hpp"
 #include "core/WaterUsage.hpp"
 #include "platform/input/Input.hpp"
-#include "platform/input/InputSystem.hpp"
 #include "platform/log/Log.hpp"
-#include "platform/prefs/MemoryPreferencesStore.hpp"
 #include "platform/scene/Engine.hpp"
-#include "platform/ui/EventSystem.hpp"
 #include "player/FirstPersonController.hpp"
 #include "player/MobileInput.hpp"
 
@@ -22,22 +19,8 @@ using namespace jw;
 constexpr double kFrame = 1.0 / 60.0;
 constexpr double kBudgetMs = 1000.0 / 60.0;
 
-struct Sandbox {
-    MemoryPreferencesStore store;
-    InputSystem input;
-    EventSystem events;
-
+struct Sandbox : jw::bench::HeadlessGame {
     bool Start() {
-        static const bool registered = [] {
-            RegisterAllTypes();
-            return true;
-        }();
-        (void)registered;
-        Engine::Main().Reset();
-        Input::Main().Reset();
-        PreferencesStore::SetCurrent(&store);
-        Engine::Main().AddSystem(&input);
-        Engine::Main().AddSystem(&events);
         if (Status s = Engine::Main().LoadNow("sandbox"); !s) {
             Log::Error(s.error());
             return false;
@@ -48,13 +31,6 @@ struct Sandbox {
         player->AimAt(Engine::Main().CurrentScene()->Find("Level 1/Dirty Ball")->GetTransform().Position());
         MobileInput::Instance()->ToggleUpdate();
         return true;
-    }
-    ~Sandbox() {
-        Engine::Main().Reset();
-        Engine::Main().RemoveSystem(&events);
-        Engine::Main().RemoveSystem(&input);
-        Input::Main().Reset();
-        PreferencesStore::SetCurrent(nullptr);
     }
 };
 
