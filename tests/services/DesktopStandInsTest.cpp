@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/base/Settings.hpp"
+#include "platform/services/ServiceSettings.hpp"
 #include "platform/services/TestAdNetwork.hpp"
 #include "platform/services/TestAdOverlay.hpp"
 #include "platform/services/TestNotificationService.hpp"
@@ -136,6 +137,13 @@ TEST_F(AdNetworkTest, BadSettingsAreRefusedByKeyAndTheDefaultsKept) {
     EXPECT_EQ(LogCount(LogLevel::Error, "\"ads.fillRate\" must be from 0 to 1, not 1.5"), 1);
     Settings::Main().Set("ads.loadSeconds", Value(1.0));
     Settings::Main().Set("ads.fillRate", Value(1.0));
+
+    Settings::Main().Set("consent.geography", Value("Mars"));
+    EXPECT_EQ(service_settings::Choice("consent.geography", "", {"EEA", "other", ""}), "");
+    EXPECT_EQ(LogCount(LogLevel::Error,
+                       "\"consent.geography\" must be one of \"EEA\", \"other\", \"\", not \"Mars\""),
+              1);
+    Settings::Main().Set("consent.geography", Value(""));
 }
 
 class ReminderTest : public EngineFixture {
