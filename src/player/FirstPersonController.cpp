@@ -19,6 +19,10 @@ namespace {
 // Finger movements shorter than this are noise from a resting finger.
 constexpr float kMinLookMovementSq = 1e-10f;
 constexpr float kPitchLimit = 90.0f;
+// A finger's movement is already the whole of its movement since the last frame, so the look scales
+// it by a fixed frame time instead of the real one: a drag turns the view by the same angle at 30,
+// 60 or 120 frames per second. At 60 fps the turn is what `sensitivity` x pixels x frame time gave.
+constexpr float kLookReferenceFrameTime = 1.0f / 60.0f;
 
 bool AnyButtonUnder(Vec2 screenPoint) {
     const EventSystem* events = EventSystem::Current();
@@ -106,13 +110,16 @@ void FirstPersonController::UpdateMovement() {
     mover->Move(dt * (input.x * moveSpeed * body.Right() + input.y * moveSpeed * body.Forward()));
 }
 
-void FirstPersonController::AddLook(Vec2 fingerMovement, float dt) {
-    rotationX += fingerMovement.x * sensitivity * dt;
-    rotationY = std::clamp(rotationY - fingerMovement.y * sensitivity * dt, -kPitchLimit, kPitchLimit);
+void FirstPersonController::AddLook(Vec2 fingerMovement, float scale) {
+    rotationX += fingerMovement.x * sensitivity * scale;
+    rotationY = std::clamp(rotationY - fingerMovement.y * sensitivity * scale, -kPitchLimit, kPitchLimit);
 }
 
 void FirstPersonController::UpdateRotation() {
-    const float dt = Clock::Main().DeltaTime();
+    const Clock& clock = Clock::Main();
+    const float dt = clock.DeltaTime();
+    // The time scale still applies, so a paused game (time scale 0) does not turn.
+    const float lookScale = kLookReferenceFrameTime * clock.TimeScale();
     const Input& input = Input::Main();
     if (input.TouchCount() > 0) {
         isAnyFingerOnButton = IsAnyFingerOnButton();
@@ -122,7 +129,7 @@ void FirstPersonController::UpdateRotation() {
             if (IsTouchOverButton(touch)) continue;
             const Vec2 d = touch.deltaPosition;
             if (glm::dot(d, d) < kMinLookMovementSq) continue;
-            AddLook(d, dt);
+            AddLook(d, lookScale);
         }
     }
     currentRotationX =

@@ -1,8 +1,8 @@
 // FirstPersonController: walks, turns and lifts the player's body. Walking follows the HUD's
 // joystick, looking follows finger drags anywhere except over buttons (the yaw turns the body, the
-// pitch its child camera, both smoothed), and a jump control lifts the body. The level's set-up places
-// the body's parent at the start point; the controller first pulls the body onto it and only then
-// lets it walk.
+// pitch its child camera, both smoothed; a drag turns the same at any frame rate), and a jump control
+// lifts the body. The level's set-up places the body's parent at the start point; the controller
+// first pulls the body onto it and only then lets it walk.
 #pragma once
 
 #include "platform/input/Touch.hpp"
@@ -40,6 +40,7 @@ class FirstPersonController : public Component {
 
     float speed = 5;
     float moveSpeed = 50;
+    // Degrees of turn per pixel of finger movement, times 1/60: 3 turns a 100-pixel drag by 5 degrees.
     float sensitivity = 3;
     float gravity = -9.81f;
     float rotationSmoothTime = 0.1f;
@@ -64,7 +65,8 @@ class FirstPersonController : public Component {
   private:
     Routine InitializingPosition();
     void UpdateGrounded();
-    void AddLook(Vec2 fingerMovement, float dt);
+    // Turns the targets by a finger's movement in pixels times `sensitivity` times `scale`.
+    void AddLook(Vec2 fingerMovement, float scale);
     void ApplyRotation();
     CharacterMover* Mover();
     // Logs a missing reference once, so a broken scene does not flood the log every frame.
