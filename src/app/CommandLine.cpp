@@ -2,17 +2,22 @@
 
 #include <fmt/format.h>
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 namespace jw {
 
 namespace {
 
 Result<double> ParseSeconds(const std::string& flag, const std::string& text) {
-    double v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) || v < 0)
+    // strtod rather than from_chars: the browser build's C++ library has no floating-point from_chars.
+    double v = -1;
+    char* end = nullptr;
+    if (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())) == 0)
+        v = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(v) || v < 0)
         return Error{fmt::format("{} expects a number of seconds, not '{}'", flag, text)};
     return v;
 }
@@ -48,7 +53,6 @@ std::string CommandLine::Usage() {
            "                      when a level cannot be finished or leaves under 25% of time or water\n"
            "  --fullscreen        start the window full screen (F11 toggles)\n"
            "  --notifications     list the scheduled reminders and exit\n"
-           "  --notifications     list the scheduled reminders and exit\n"
            "  --screenshot FILE   write a PNG of the frame after --after seconds, then exit\n"
            "  --after S           game time before the screenshot (default 0)\n";
 }
@@ -74,8 +78,6 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& args) {
             cl.headless = true;
         } else if (a == "--fullscreen") {
             cl.fullscreen = true;
-        } else if (a == "--notifications") {
-            cl.notifications = true;
         } else if (a == "--notifications") {
             cl.notifications = true;
         } else if (a == "--scene" || a == "--data-dir" || a == "--size" || a == "--seconds" ||

@@ -15,12 +15,12 @@
 // dangle once the caller returns, so pass values.
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
 #include "platform/base/Handle.hpp"
+#include "platform/scene/Coroutine.hpp"
 
 namespace jw {
 
@@ -67,6 +67,8 @@ class Routine {
 
 // Awaitables. Waits of 0 or less still last until the next frame.
 struct Wait {
+    // A constructor, not an aggregate: `Wait(s)` then builds with clang 14 as well.
+    explicit Wait(float s) : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const;
@@ -74,6 +76,8 @@ struct Wait {
 };
 
 struct WaitReal {
+    // A constructor, not an aggregate: `WaitReal(s)` then builds with clang 14 as well.
+    explicit WaitReal(float s) : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const;
@@ -87,6 +91,7 @@ struct NextFrame {
 };
 
 struct WaitUntil {
+    explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
     std::function<bool()> predicate;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const;
