@@ -12,9 +12,14 @@ JETWASH_PACKAGES=(
   clang-14 libclang-rt-14-dev llvm-14
 )
 
+# The browser build: emscripten, Debian's source packages of its C libraries (dpkg-dev unpacks them),
+# Chromium for the browser test and npm for its driver (Node itself comes with emscripten).
+JETWASH_WEB_PACKAGES=(emscripten dpkg-dev chromium)
+
+# jetwash_install_packages [EXTRA_PACKAGE...]: the build's packages and any extra ones.
 jetwash_install_packages() {
   local missing=()
-  for p in "${JETWASH_PACKAGES[@]}"; do
+  for p in "${JETWASH_PACKAGES[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0

@@ -3,6 +3,7 @@
 // instead of dangling.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace jw {

@@ -48,12 +48,20 @@ Result<Packed> Pack(const FontFace& face, int pixelHeight, stbtt_pack_range* ran
 gl::Texture UploadCoverage(const Packed& packed) {
     gl::Texture texture = gl::MakeTexture();
     glBindTexture(GL_TEXTURE_2D, texture.Id());
+#ifdef __EMSCRIPTEN__
+    // WebGL2 has no swizzle: the white texels are sent as they are read.
+    std::vector<uint8_t> rgba(packed.pixels.size() * 4, 255);
+    for (size_t i = 0; i < packed.pixels.size(); ++i) rgba[i * 4 + 3] = packed.pixels[i];
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, packed.side, packed.side, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 rgba.data());
+#else
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, packed.side, packed.side, 0, GL_RED, GL_UNSIGNED_BYTE,
                  packed.pixels.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+#endif
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

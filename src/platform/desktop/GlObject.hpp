@@ -3,7 +3,11 @@
 // backend includes this header (it pulls in the GL declarations).
 #pragma once
 
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>  // WebGL2: emscripten declares the calls, the browser provides them
+#else
 #include <epoxy/gl.h>
+#endif
 
 #include <utility>
 

@@ -29,6 +29,19 @@ void main() { fragColor = vec4(1.0, 0.0, 1.0, 1.0); }
 // Include depth past which a file is taken to include itself.
 constexpr int kMaxIncludeDepth = 8;
 
+// One shader source serves both targets: the file's "#version" line is this target's. WebGL2 takes
+// OpenGL ES 3.0 shaders, which also need default precisions; the #line keeps the file's numbering.
+std::string ForTarget(std::string source) {
+#ifdef __EMSCRIPTEN__
+    const size_t end = source.find('\n');
+    if (source.rfind("#version", 0) == 0 && end != std::string::npos)
+        source.replace(0, end + 1,
+                       "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                       "precision highp sampler2D;\n#line 2 0\n");
+#endif
+    return source;
+}
+
 Result<std::string> ReadAsset(const std::string& name) {
     auto path = AssetPaths::Resolve(name);
     if (!path) return Error{path.error()};
@@ -78,7 +91,7 @@ Result<ShaderProgram::Stage> LoadStage(const std::string& name) {
         for (size_t i = 0; i < files.size(); ++i) origin += fmt::format(" {} = {}", i, files[i]);
         origin += ")";
     }
-    return ShaderProgram::Stage{std::move(source.value()), std::move(origin)};
+    return ShaderProgram::Stage{ForTarget(std::move(source.value())), std::move(origin)};
 }
 
 Result<std::unique_ptr<ShaderProgram>> LoadProgram(const std::string& name) {
@@ -92,8 +105,9 @@ Result<std::unique_ptr<ShaderProgram>> LoadProgram(const std::string& name) {
 }  // namespace
 
 ShaderCache::ShaderCache() {
-    auto fallback = ShaderProgram::Build("fallback", {kFallbackVertex, "the built-in fallback vertex shader"},
-                                         {kFallbackFragment, "the built-in fallback fragment shader"});
+    auto fallback =
+        ShaderProgram::Build("fallback", {ForTarget(kFallbackVertex), "the built-in fallback vertex shader"},
+                             {ForTarget(kFallbackFragment), "the built-in fallback fragment shader"});
     assert(fallback.ok() && "the built-in fallback shader must compile on every OpenGL 3.3 driver");
     if (!fallback) Log::Error("renderer: " + fallback.error());
     fallback_ = std::move(fallback.value());

@@ -23,6 +23,10 @@ bool ZeroOrOne(const Texture& t, int channel) {
     return t.Plane(channel) == nullptr && (t.ChannelValue(channel) == 0 || t.ChannelValue(channel) == 255);
 }
 
+#ifdef __EMSCRIPTEN__
+// WebGL2 has no swizzle, and LayoutOf keeps every texture in RGBA there: nothing to set.
+void SetLayoutParameters(const Texture&, TextureCache::Layout) {}
+#else
 GLint Swizzle(const Texture& t, int channel) {
     return t.ChannelValue(channel) == 0 ? GL_ZERO : GL_ONE;
 }
@@ -36,10 +40,15 @@ void SetLayoutParameters(const Texture& texture, TextureCache::Layout layout) {
     const GLint swizzle[4] = {Swizzle(texture, 0), GL_RED, Swizzle(texture, 2), Swizzle(texture, 3)};
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
 }
+#endif
 
 }  // namespace
 
 TextureCache::Layout TextureCache::LayoutOf(const Texture& texture) {
+#ifdef __EMSCRIPTEN__
+    (void)texture;
+    return {};  // the one-channel layout needs a swizzle, which WebGL2 does not have
+#endif
     if (!texture.Compact() || !ZeroOrOne(texture, 0) || !ZeroOrOne(texture, 2) || !ZeroOrOne(texture, 3))
         return {};
     const bool halve = texture.Width() >= kHalveFrom && texture.Height() >= kHalveFrom;

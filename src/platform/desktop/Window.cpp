@@ -1,7 +1,11 @@
 #include "platform/desktop/Window.hpp"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>  // WebGL2: emscripten declares the calls, the browser provides them
+#else
 #include <epoxy/gl.h>
+#endif
 #include <fmt/format.h>
 
 #include <string_view>
@@ -13,9 +17,15 @@ namespace jw {
 namespace {
 
 void RequestContext() {
+#ifdef __EMSCRIPTEN__
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);  // WebGL2
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -58,9 +68,11 @@ Result<std::unique_ptr<Window>> Window::Open(const Options& options) {
     window->context_ = SDL_GL_CreateContext(window->window_);
     if (window->context_ == nullptr)
         return Error{fmt::format("cannot make an OpenGL 3.3 core context: {}", SDL_GetError())};
+#ifndef __EMSCRIPTEN__
     if (epoxy_gl_version() < 33)
         return Error{fmt::format("OpenGL 3.3 is needed; this display offers {}.{}", epoxy_gl_version() / 10,
                                  epoxy_gl_version() % 10)};
+#endif
     if (options.vsync && SDL_GL_SetSwapInterval(1) != 0)
         Log::Info(
             fmt::format("vsync is not available here ({}); frames are paced by the clock", SDL_GetError()));
