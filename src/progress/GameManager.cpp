@@ -9,9 +9,9 @@ namespace {
 
 Ref<GameManager> gInstance;
 
+// Absent keys read 0, so one query is enough.
 int32_t Read(const char* key) {
-    PreferencesStore& store = PreferencesStore::Current();
-    return store.HasKey(key) ? store.GetInt(key) : 0;
+    return PreferencesStore::Current().GetInt(key);
 }
 
 void Write(const char* key, int32_t value) {
