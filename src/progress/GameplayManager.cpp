@@ -1,11 +1,10 @@
 #include "progress/GameplayManager.hpp"
 
 #include "core/WasherGun.hpp"
-#include "platform/base/Settings.hpp"
+#include "menus/OutboundLinks.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/prefs/PreferencesStore.hpp"
 #include "platform/scene/Engine.hpp"
-#include "platform/system/Application.hpp"
 #include "platform/time/Clock.hpp"
 #include "progress/GameplayUi.hpp"
 #include "progress/ModeLevels.hpp"
@@ -13,12 +12,6 @@
 #include "services/AdsManager.hpp"
 
 namespace jw {
-
-namespace {
-
-constexpr const char* kStorePageSetting = "links.storePage";
-
-}  // namespace
 
 void GameplayManager::Describe(TypeBuilder<GameplayManager>& t) {
     t.Field("isComplete", &GameplayManager::isComplete);
@@ -138,9 +131,7 @@ void GameplayManager::NewModeUnlocked() {
 }
 
 void GameplayManager::BtnRateUsLink() {
-    const std::string url =
-        Settings::Main().GetString(kStorePageSetting) + "?id=" + Application::Identifier();
-    Application::OpenUrl(url);
+    OutboundLinks::Open(OutboundLinks::StoreDetailsPage());
     PreferencesStore::Current().SetInt(keys::kHasRated, 1);
 }
 

@@ -49,6 +49,15 @@ class LevelPlayDriverTest : public ::testing::Test {
         Ok({{"cmd", "call"}, {"target", Target("AdsManager", "AdsManager")}, {"op", "InitializeAds"}});
     }
     bool RewardAvailable() { return Ok({{"cmd", "ads"}})["rewardIsAvailable"].get<bool>(); }
+    // Drains the whole tank at once: the out-of-water panel opens.
+    void EmptyTheTank() {
+        Ok({{"cmd", "call"},
+            {"target", Target("Canvas", "WaterUsage")},
+            {"op", "DecreaseWaterLevel"},
+            {"args", {1.0}}});
+        Step(0.1);
+        ASSERT_TRUE(Visible("Canvas/Out Of Water"));
+    }
     void WaitForVideo() {
         for (int i = 0; i < 20 && !RewardAvailable(); ++i) Step(1);
         ASSERT_TRUE(RewardAvailable());
@@ -152,12 +161,7 @@ TEST_F(LevelPlayDriverTest, ACountdownThatRunsOutOpensTheFailurePanelOnce) {
 
 TEST_F(LevelPlayDriverTest, AnEmptyTankOffersARefillForTenSecondsThenTheLevelFails) {
     Enter();
-    Ok({{"cmd", "call"},
-        {"target", Target("Canvas", "WaterUsage")},
-        {"op", "DecreaseWaterLevel"},
-        {"args", {1.0}}});
-    Step(0.1);
-    ASSERT_TRUE(Visible("Canvas/Out Of Water"));
+    ASSERT_NO_FATAL_FAILURE(EmptyTheTank());
     Step(9.5);
     EXPECT_FALSE(Visible("Canvas/Fail"));
     Step(0.6);
@@ -168,12 +172,7 @@ TEST_F(LevelPlayDriverTest, AnEmptyTankOffersARefillForTenSecondsThenTheLevelFai
 TEST_F(LevelPlayDriverTest, TheRefillVideoFillsTheTank) {
     Enter();
     WaitForVideo();
-    Ok({{"cmd", "call"},
-        {"target", Target("Canvas", "WaterUsage")},
-        {"op", "DecreaseWaterLevel"},
-        {"args", {1.0}}});
-    Step(0.1);
-    ASSERT_TRUE(Visible("Canvas/Out Of Water"));
+    ASSERT_NO_FATAL_FAILURE(EmptyTheTank());
     Tap("Canvas/Out Of Water/Card/Refill");
     Ok({{"cmd", "adFinish"}});
     EXPECT_FALSE(Visible("Canvas/Out Of Water"));
