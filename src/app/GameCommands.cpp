@@ -15,12 +15,15 @@ namespace {
 using Map = Value::Map;
 
 Result<Vec3> PointOf(const Value& at) {
-    const char* shape = "\"at\" must be three numbers [x, y, z] (world metres)";
+    // The world is a few hundred metres across; far past it the aim's angles stop being numbers.
+    constexpr double kFarthest = 1e6;
+    const char* shape =
+        "\"at\" must be three numbers [x, y, z] (world metres, at most 1 000 000 from the origin)";
     if (at.GetKind() != Value::Kind::Array || at.AsArray().size() != 3) return Error{shape};
     Vec3 p;
     for (int i = 0; i < 3; ++i) {
         const Value& n = at.AsArray()[static_cast<size_t>(i)];
-        if (!n.IsNumber() || !std::isfinite(n.AsNumber())) return Error{shape};
+        if (!n.IsNumber() || !(std::fabs(n.AsNumber()) <= kFarthest)) return Error{shape};
         p[i] = static_cast<float>(n.AsNumber());
     }
     return p;

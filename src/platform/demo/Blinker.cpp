@@ -1,5 +1,7 @@
 #include "platform/demo/Blinker.hpp"
 
+#include <climits>
+
 #include "platform/log/Log.hpp"
 
 namespace jw {
@@ -23,7 +25,7 @@ Routine Blinker::Blink() {
             co_return;
         }
         t->SetActive(!t->ActiveSelf());
-        ++blinks;
+        if (blinks < INT_MAX) ++blinks;  // a count, not a clock: it stops at the top
     }
 }
 

@@ -14,6 +14,12 @@
 namespace jw {
 
 Engine& Engine::Main() {
+    // Statics end in the reverse order of their making, and a scene still loaded at exit is torn down
+    // by the engine's destructor, which releases handles, logs and reads the clock: make those first
+    // so they are still there then.
+    (void)HandleTable::LiveCount();
+    (void)Log::Next();
+    (void)Clock::Main();
     static Engine engine;
     return engine;
 }
