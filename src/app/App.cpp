@@ -21,7 +21,6 @@
 #include "platform/desktop/DesktopApp.hpp"
 #include "platform/desktop/DesktopCommands.hpp"
 #include "platform/desktop/DesktopNotifier.hpp"
-#include "platform/desktop/DesktopNotifier.hpp"
 #include "platform/driver/Driver.hpp"
 #include "platform/input/InputSystem.hpp"
 #include "platform/log/Log.hpp"
@@ -30,7 +29,6 @@
 #include "platform/prefs/SqlitePreferencesStore.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/services/ServiceStandIns.hpp"
-#include "platform/services/TestNotificationService.hpp"
 #include "platform/services/TestNotificationService.hpp"
 #include "platform/system/Application.hpp"
 #include "platform/time/Clock.hpp"
@@ -165,13 +163,6 @@ int RunApp(int argc, char** argv) {
         Log::CloseFile();
         return 0;
     }
-    if (cl.notifications) {
-        const auto file = DataDirs::FromEnvironment(cl.dataDir).data / "notifications.json";
-        std::cout << TestNotificationService(file).Listing();
-        PreferencesStore::SetCurrent(nullptr);
-        Log::CloseFile();
-        return 0;
-    }
     // Input is latched first in every frame, then the UI routes the pointers.
     InputSystem input;
     EventSystem events;
@@ -184,9 +175,6 @@ int RunApp(int argc, char** argv) {
     if (cl.headless) Application::RecordLinksOnly(true);
     // The outside services' desktop stand-ins, installed before the first scene's components ask.
     ServiceStandIns services(DataDirs::FromEnvironment(cl.dataDir).data);
-    DesktopNotifier notifier;
-    services.Notifications().SetSender(
-        [&notifier](const std::string& title, const std::string& text) { return notifier.Show(title, text); });
     DesktopNotifier notifier;
     services.Notifications().SetSender(
         [&notifier](const std::string& title, const std::string& text) { return notifier.Show(title, text); });

@@ -18,7 +18,6 @@ struct CommandLine {
     bool validateLevels = false;  // play every level with the bot, headless, and report
     bool fullscreen = false;
     bool notifications = false;  // list the scheduled reminders and exit
-    bool notifications = false;  // list the scheduled reminders and exit
     std::optional<std::string> scene;  // a build index or a scene name
     std::optional<std::string> dataDir;
     int width = 1920;
