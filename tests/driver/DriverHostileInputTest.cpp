@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/GameCommands.hpp"
 #include "platform/driver/Driver.hpp"
 #include "support/EngineFixture.hpp"
 
@@ -20,6 +21,7 @@ class DriverHostileInput : public EngineFixture {
         EngineFixture::SetUp();
         AddEngineCommands(driver);
         AddInputCommands(driver);
+        AddGameCommands(driver);
         LoadText(R"({"objects": [
             {"name": "Game", "components": [{"type": "GameManager"}]},
             {"name": "Controls", "components": [{"type": "MobileInput"}]},
@@ -84,6 +86,8 @@ TEST_F(DriverHostileInput, NumbersOutOfTheirRangeAreRefusedByName) {
         {R"({"cmd":"load","scene":-4294967296})", "no scene has build index -4294967296"},
         {R"({"cmd":"step","frames":1e300})", "at most 10 000 000 frames"},
         {R"({"cmd":"step","seconds":1e300})", "at most 10 000 000 frames"},
+        {R"({"cmd":"aim","at":[1e300,0,0]})", "at most 1 000 000 from the origin"},
+        {R"({"cmd":"aim","at":[0,-1e7,0]})", "at most 1 000 000 from the origin"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
