@@ -70,7 +70,8 @@ TEST_F(WidgetFieldsTest, EnumerationsReadByNameAndRefuseWhatTheyDoNotName) {
                 listed += key + "=" +
                           (value.GetKind() == Value::Kind::String ? value.AsString() : value.KindName()) +
                           " ";
-    EXPECT_THAT(listed, ::testing::HasSubstr("min=float max=float doc=how much of the image shows"));
+    EXPECT_THAT(listed, ::testing::HasSubstr("min=number max=number doc=how much of the image shows"))
+        << listed;
     EXPECT_THAT(listed, ::testing::HasSubstr("names=array")) << listed;
 
     struct Bad {
