@@ -5,24 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "app/GameTypes.hpp"
-#include "platform/base/AssetPaths.hpp"
-#include "platform/log/Log.hpp"
-#include "platform/prefs/MemoryPreferencesStore.hpp"
-
 namespace jw::fuzz {
-
-void InitEngineOnce() {
-    static const bool done = [] {
-        Log::SetStandardError(false);
-        RegisterAllTypes();
-        AssetPaths::SetRoots(JETWASH_FUZZ_DATA_ROOT, JETWASH_FUZZ_BAKED_ROOT);
-        static MemoryPreferencesStore store;
-        PreferencesStore::SetCurrent(&store);
-        return true;
-    }();
-    (void)done;
-}
 
 const std::filesystem::path& ScratchDir() {
     static const std::filesystem::path dir = [] {
