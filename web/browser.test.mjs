@@ -156,6 +156,13 @@ describe('the game in a phone browser', { timeout: 10 * 60 * 1000 }, () => {
   });
 
   after(async () => {
+    // What a phone downloads (the server sends these compressed).
+    figures.download = {};
+    for (const file of ['jetwash.wasm', 'jetwash.js', 'jetwash.data', 'index.html']) {
+      const bytes = fs.readFileSync(path.join(pageDir, file));
+      figures.download[file] = { bytes: bytes.length, gzip: zlib.gzipSync(bytes, { level: 9 }).length };
+    }
+    figures.downloadGzipTotal = Object.values(figures.download).reduce((sum, s) => sum + s.gzip, 0);
     fs.writeFileSync(path.join(reportDir, 'figures.json'), `${JSON.stringify(figures, null, 2)}\n`);
     console.log(`figures: ${JSON.stringify(figures)}`);
     await browser?.close();
@@ -252,16 +259,5 @@ describe('the game in a phone browser', { timeout: 10 * 60 * 1000 }, () => {
     const got = await drive(page, { cmd: 'prefs', op: 'get', key: 'web.kept', type: 'int' });
     assert.equal(got.value, value, JSON.stringify(got));
     assert.equal(await page.evaluate(() => Module.jetwashStorage.broken), false);
-  });
-
-  it('reports the download size', () => {
-    const sizes = {};
-    for (const file of ['jetwash.wasm', 'jetwash.js', 'jetwash.data', 'index.html']) {
-      const bytes = fs.readFileSync(path.join(pageDir, file));
-      sizes[file] = { bytes: bytes.length, gzip: zlib.gzipSync(bytes, { level: 9 }).length };
-    }
-    figures.download = sizes;
-    figures.downloadGzipTotal = Object.values(sizes).reduce((sum, s) => sum + s.gzip, 0);
-    assert.ok(figures.downloadGzipTotal > 0);
   });
 });
