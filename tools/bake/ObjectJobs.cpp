@@ -45,10 +45,10 @@ nlohmann::ordered_json DirtyMaterial(const std::string& clean, const DirtKind& k
 }
 
 // Which surface texels a gun can reach, in RasteriseSurface's order.
-std::vector<bool> ReachableTexels(const ObjectSpec& spec, const Packed& packed,
+std::vector<bool> ReachableTexels(const ObjectSpec& def, const Packed& packed,
                                   const std::vector<SurfaceTexel>& texels) {
     const TriangleTree tree(packed.mesh);
-    const NozzleModel places = NozzlePlaces(spec, packed.mesh);
+    const NozzleModel places = NozzlePlaces(def, packed.mesh);
     std::vector<bool> reach;
     reach.reserve(texels.size());
     for (const SurfaceTexel& t : texels) reach.push_back(Reachable(tree, places, t.position, t.normal));
@@ -57,7 +57,7 @@ std::vector<bool> ReachableTexels(const ObjectSpec& spec, const Packed& packed,
 
 // What all of a washable object's files are made from, worked out once by whichever of its jobs runs first.
 struct Washable {
-    ObjectSpec spec;
+    ObjectSpec def;
     int size = 0;
     Packed packed;
     std::vector<SurfaceTexel> texels;
@@ -71,10 +71,10 @@ class SharedWashable {
     const Washable& Get() {
         std::call_once(once_, [this] {
             Washable& w = value_;
-            w.spec = make_();
-            w.packed = w.spec.solids.PackForDensity(kTexelsPerMetre, kGapTexels, kMinMask, kMaxMask, w.size);
+            w.def = make_();
+            w.packed = w.def.solids.PackForDensity(kTexelsPerMetre, kGapTexels, kMinMask, kMaxMask, w.size);
             w.texels = RasteriseSurface(w.packed, w.size);
-            w.reach = ReachableTexels(w.spec, w.packed, w.texels);
+            w.reach = ReachableTexels(w.def, w.packed, w.texels);
             float lo = INFINITY, hi = -INFINITY;
             for (const glm::vec3& p : w.packed.mesh.positions) lo = std::min(lo, p.y), hi = std::max(hi, p.y);
             w.height = hi - lo;
@@ -89,22 +89,22 @@ class SharedWashable {
 };
 
 std::string CleanTexture(const Washable& w) {
-    return "textures/objects/" + w.spec.name + "_clean.png";
+    return "textures/objects/" + w.def.name + "_clean.png";
 }
 
 std::string MaskPath(const Washable& w, const DirtKind& kind, int variant) {
-    return fmt::format("textures/objects/{}_{}{}.png", w.spec.name, kind.name, variant);
+    return fmt::format("textures/objects/{}_{}{}.png", w.def.name, kind.name, variant);
 }
 
 std::vector<Asset> MeshAndMaterials(const Washable& w) {
     std::vector<Asset> assets;
-    Asset mesh = MeshAsset(w.spec.name, w.packed.mesh);
+    Asset mesh = MeshAsset(w.def.name, w.packed.mesh);
     mesh.facts["maskSize"] = {static_cast<float>(w.size)};
     assets.push_back(std::move(mesh));
     assets.push_back(
-        JsonAsset("materials/objects/" + w.spec.name + "_clean.json", CleanMaterial(CleanTexture(w))));
+        JsonAsset("materials/objects/" + w.def.name + "_clean.json", CleanMaterial(CleanTexture(w))));
     for (const DirtKind& kind : kDirtKinds) {
-        assets.push_back(JsonAsset(fmt::format("materials/objects/{}_{}.json", w.spec.name, kind.name),
+        assets.push_back(JsonAsset(fmt::format("materials/objects/{}_{}.json", w.def.name, kind.name),
                                    DirtyMaterial(CleanTexture(w), kind, MaskPath(w, kind, 1))));
     }
     return assets;
@@ -117,7 +117,7 @@ Asset DirtMask(const Washable& w, const DirtKind& kind, int variant) {
     for (size_t i = 0; i < w.texels.size(); ++i) {
         const SurfaceTexel& t = w.texels[i];
         if (!w.reach[i] || !t.dirt) continue;
-        if (!Settles(kind.dirt, variant, t, w.spec.paints.at(t.paint).finish, w.height)) continue;
+        if (!Settles(kind.dirt, variant, t, w.def.paints.at(t.paint).finish, w.height)) continue;
         mask.At(t.x, t.y) = {0, 1, 0, 1};
         ++dirty;
     }
@@ -126,13 +126,13 @@ Asset DirtMask(const Washable& w, const DirtKind& kind, int variant) {
     return asset;
 }
 
-std::vector<Asset> BakeProp(const ObjectSpec& spec) {
+std::vector<Asset> BakeProp(const ObjectSpec& def) {
     int size = 0;
-    const Packed packed = spec.solids.PackForDensity(kPropTexelsPerMetre, 4, 32, kMaxMask, size);
-    const std::string texture = "textures/props/" + spec.name + ".png";
-    return {MeshAsset(spec.name, packed.mesh),
-            PngAsset(texture, "texture", PaintSurface(packed, spec.paints, size)),
-            JsonAsset("materials/props/" + spec.name + ".json", CleanMaterial(texture))};
+    const Packed packed = def.solids.PackForDensity(kPropTexelsPerMetre, 4, 32, kMaxMask, size);
+    const std::string texture = "textures/props/" + def.name + ".png";
+    return {MeshAsset(def.name, packed.mesh),
+            PngAsset(texture, "texture", PaintSurface(packed, def.paints, size)),
+            JsonAsset("materials/props/" + def.name + ".json", CleanMaterial(texture))};
 }
 
 }  // namespace
@@ -152,7 +152,7 @@ std::vector<MultiJob> ObjectJobs() {
             // Half as fine again as the mask: enough for panel edges and grain at a player's distance.
             const int size = std::min((w.size * 3 / 2 + 7) / 8 * 8, kMaxMask);
             return std::vector<Asset>{
-                PngAsset(CleanTexture(w), "texture", PaintSurface(w.packed, w.spec.paints, size))};
+                PngAsset(CleanTexture(w), "texture", PaintSurface(w.packed, w.def.paints, size))};
         });
     }
     for (const auto& shared : objects) {

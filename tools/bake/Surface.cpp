@@ -170,7 +170,7 @@ bool TriangleTree::Blocked(glm::vec3 from, glm::vec3 to) const {
     return false;
 }
 
-NozzleModel NozzlePlaces(const ObjectSpec& spec, const Mesh& mesh) {
+NozzleModel NozzlePlaces(const ObjectSpec& def, const Mesh& mesh) {
     glm::vec3 lo(INFINITY), hi(-INFINITY);
     for (const glm::vec3& p : mesh.positions) lo = glm::min(lo, p), hi = glm::max(hi, p);
     constexpr float kEye = 1.6f;
@@ -192,11 +192,11 @@ NozzleModel NozzlePlaces(const ObjectSpec& spec, const Mesh& mesh) {
                 q = {b.x - d, b.y};
             else
                 q = {a.x, b.y - (d - w)};
-            if (spec.backed && q.y > hi.z - 0.4f) continue;
+            if (def.backed && q.y > hi.z - 0.4f) continue;
             model.eyes.push_back({q.x, kEye, q.y});
         }
     }
-    if (spec.walkOn) {
+    if (def.walkOn) {
         for (float x = lo.x + 0.4f; x < hi.x - 0.3f; x += 0.6f) {
             for (float z = lo.z + 0.4f; z < hi.z - 0.3f; z += 0.6f) model.eyes.push_back({x, hi.y + kEye, z});
         }

@@ -50,7 +50,7 @@ class TriangleTree {
 struct NozzleModel {
     std::vector<glm::vec3> eyes;  // eye points of a player standing around (or on) the object
 };
-NozzleModel NozzlePlaces(const ObjectSpec& spec, const Mesh& mesh);
+NozzleModel NozzlePlaces(const ObjectSpec& def, const Mesh& mesh);
 
 // Whether some nozzle place sees the surface point from the side its normal faces, within a gun's range.
 bool Reachable(const TriangleTree& tree, const NozzleModel& places, glm::vec3 point, glm::vec3 normal);
