@@ -187,55 +187,6 @@ INSTANTIATE_TEST_SUITE_P(FrameRates, FirstPersonFrameRateTest,
                                            FrameRateCase{"QuarterSecondAt8", 8, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-struct FrameRateCase {
-    const char* name;
-    int framesPerSecond;
-    int dragFrames;  // the drag's movement is shared out evenly over this many frames
-};
-
-void PrintTo(const FrameRateCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class FirstPersonFrameRateTest : public FirstPersonControllerTest,
-                                 public ::testing::WithParamInterface<FrameRateCase> {};
-
-// A drag of 120 px right and 60 px down turns 6 degrees right and 3 down (x 3 / 60), however many
-// frames it is cut into and however short they are; the smoothed view then settles on the same spot.
-TEST_P(FirstPersonFrameRateTest, ADragTurnsTheSameAtAnyFrameRate) {
-    const FrameRateCase& c = GetParam();
-    const double dt = 1.0 / c.framesPerSecond;
-    const Vec2 drag{120, -60};
-    FirstPersonController& fpc = Load();
-    Finger(1, TouchPhase::Began, kFree);
-    Step(1, dt);
-    for (int i = 1; i <= c.dragFrames; ++i) {
-        Finger(1, TouchPhase::Moved, kFree + drag * (static_cast<float>(i) / c.dragFrames));
-        Step(1, dt);
-    }
-    EXPECT_NEAR(fpc.rotationX, 6, 1e-3f);
-    EXPECT_NEAR(fpc.rotationY, 3, 1e-3f);
-    Finger(1, TouchPhase::Ended, kFree + drag);
-    StepSeconds(1, dt);
-    EXPECT_NEAR(fpc.currentRotationX, 6, 0.01f);
-    EXPECT_NEAR(fpc.currentRotationY, 3, 0.01f);
-    EXPECT_NEAR(math::ToEuler(Body().LocalRotation()).y, 6, 0.01f);
-}
-
-INSTANTIATE_TEST_SUITE_P(FrameRates, FirstPersonFrameRateTest,
-                         ::testing::Values(FrameRateCase{"OneFrameAt60", 60, 1},
-                                           FrameRateCase{"OneFrameAt120", 120, 1},
-                                           FrameRateCase{"OneFrameAt30", 30, 1},
-                                           // The same quarter second of dragging at each rate.
-                                           FrameRateCase{"QuarterSecondAt30", 30, 8},
-                                           FrameRateCase{"QuarterSecondAt60", 60, 15},
-                                           FrameRateCase{"QuarterSecondAt120", 120, 30},
-                                           FrameRateCase{"QuarterSecondAt144", 144, 36},
-                                           FrameRateCase{"QuarterSecondAt240", 240, 60},
-                                           // Slow frames, longer than the clock's longest step.
-                                           FrameRateCase{"QuarterSecondAt8", 8, 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
 struct LookCase {
     const char* name;
     Vec2 at;
