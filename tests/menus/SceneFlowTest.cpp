@@ -1,5 +1,6 @@
 // The scene flow: the loading panel's bar, texts and late build index, the splash on first and
 // second launch, and the timed splash bar.
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "MenusFixture.hpp"
@@ -104,18 +105,20 @@ TEST_F(LoadingTest, ShowingThePanelRestoresTheTimeScale) {
 }
 
 TEST_F(LoadingTest, AnIndexWithNoSceneToLoadLoadsTheMainMenuWithAnError) {
+    // One entry past the shipped list, naming a file that does not exist.
     auto entries = Engine::Main().Builds().Entries();
-    entries.push_back({6, "Lost", "no_such_scene.json"});
+    const int lost = static_cast<int>(entries.size());
+    entries.push_back({lost, "Lost", "no_such_scene.json"});
     Engine::Main().Builds().Set(entries);
     struct Case {
         int index;
         std::string error;
     };
     const Case cases[] = {
-        {7, "build index 7 is not in the build list"},
+        {lost + 1, fmt::format("build index {} is not in the build list", lost + 1)},
         {-1, "build index -1 is not in the build list"},
         {99, "build index 99 is not in the build list"},
-        {6, "the scene file 'no_such_scene.json' of build index 6 is missing"},
+        {lost, fmt::format("the scene file 'no_such_scene.json' of build index {} is missing", lost)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
