@@ -11,10 +11,10 @@
 #include <thread>
 
 #include "app/CommandLine.hpp"
-#include "app/validate/LevelValidator.hpp"
 #include "app/DataDirs.hpp"
 #include "app/GameCommands.hpp"
 #include "app/GameTypes.hpp"
+#include "app/validate/LevelValidator.hpp"
 #include "menus/MenuCommands.hpp"
 #include "platform/base/AssetPaths.hpp"
 #include "platform/base/Settings.hpp"
@@ -120,8 +120,10 @@ Result<Session> StartSession(const CommandLine& cl) {
     if (!store) return Error{store.error()};
     session.store = std::move(store.value());
     PreferencesStore::SetCurrent(session.store.get());
-    if (Status s = Engine::Main().Builds().Read(AssetPaths::ScenesDir() / "build_list.json"); !s)
-        return Error{s.error()};
+    // QA and the tests can play scenes beyond the shipped list (the level-play test scene) this way.
+    const std::filesystem::path builds =
+        cl.buildList ? std::filesystem::path(*cl.buildList) : AssetPaths::ScenesDir() / "build_list.json";
+    if (Status s = Engine::Main().Builds().Read(builds); !s) return Error{s.error()};
     if (Status s =
             Settings::Main().Load(AssetPaths::DataRoot() / "settings.json", dirs.config / "settings.json");
         !s)
@@ -176,8 +178,9 @@ int RunApp(int argc, char** argv) {
     // The outside services' desktop stand-ins, installed before the first scene's components ask.
     ServiceStandIns services(DataDirs::FromEnvironment(cl.dataDir).data);
     DesktopNotifier notifier;
-    services.Notifications().SetSender(
-        [&notifier](const std::string& title, const std::string& text) { return notifier.Show(title, text); });
+    services.Notifications().SetSender([&notifier](const std::string& title, const std::string& text) {
+        return notifier.Show(title, text);
+    });
     int code = 0;
     if (Status s = LoadFirstScene(cl); !s) {
         std::cerr << "jetwash: " << s.error() << "\n";

@@ -46,6 +46,7 @@ std::string CommandLine::Usage() {
            "  --scene INDEX|NAME  start in this scene (a build index, a build-list name or a scene file "
            "name)\n"
            "  --data-dir DIR      keep saved progress, settings and logs in DIR\n"
+           "  --build-list FILE   scenes by build index from this list instead of the shipped one\n"
            "  --size WxH          window size, or the screen size for the UI when headless (default "
            "1920x1080)\n"
            "  --seconds S         headless: run S seconds of game time, then exit\n"
@@ -80,13 +81,14 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& args) {
             cl.fullscreen = true;
         } else if (a == "--notifications") {
             cl.notifications = true;
-        } else if (a == "--scene" || a == "--data-dir" || a == "--size" || a == "--seconds" ||
-                   a == "--screenshot" || a == "--after") {
+        } else if (a == "--scene" || a == "--data-dir" || a == "--build-list" || a == "--size" ||
+                   a == "--seconds" || a == "--screenshot" || a == "--after") {
             auto v = value();
             if (!v) return Error{v.error()};
             if (v.value().empty()) return Error{fmt::format("{} needs a non-empty value", a)};
             if (a == "--scene") cl.scene = v.value();
             if (a == "--data-dir") cl.dataDir = v.value();
+            if (a == "--build-list") cl.buildList = v.value();
             if (a == "--screenshot") cl.screenshot = v.value();
             if (a == "--size")
                 if (Status s = ParseSize(v.value(), cl.width, cl.height); !s) return Error{s.error()};

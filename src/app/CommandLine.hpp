@@ -17,9 +17,10 @@ struct CommandLine {
     bool drive = false;
     bool validateLevels = false;  // play every level with the bot, headless, and report
     bool fullscreen = false;
-    bool notifications = false;  // list the scheduled reminders and exit
+    bool notifications = false;        // list the scheduled reminders and exit
     std::optional<std::string> scene;  // a build index or a scene name
     std::optional<std::string> dataDir;
+    std::optional<std::string> buildList;  // a build list of one's own instead of the shipped one
     int width = 1920;
     int height = 1080;
     std::optional<double> seconds;  // headless: run this much game time, then exit

@@ -1,7 +1,10 @@
 // The level play through the real binary and its driver, on the small level-play scene (build index
-// 6): a level sprayed clean down the whole completion road to the next level, a countdown that runs
-// out, and a tank that runs dry with and without the refill video.
+// 6 of a build list of the test's own, after the shipped six): a level sprayed clean down the whole
+// completion road to the next level, a countdown that runs out, and a tank that runs dry with and without the
+// refill video.
 #include <gmock/gmock.h>
+
+#include <fstream>
 
 #include "support/DriverProcess.hpp"
 
@@ -9,6 +12,23 @@ namespace jw::test {
 namespace {
 
 using json = nlohmann::json;
+
+// The shipped scenes, then the level-play scene at index 6, so its next-level and restart rules,
+// which reload the active scene by its build index, can be played.
+std::string BuildListWithTheTestScene() {
+    const std::string file = (FreshTempDir("builds") / "build_list.json").string();
+    const json list = json::array({
+        {{"name", "Splash Screen"}, {"file", "splash.json"}},
+        {{"name", "MainMenu"}, {"file", "main_menu.json"}},
+        {{"name", "Gameplay Mode 0"}, {"file", "gameplay_0.json"}},
+        {{"name", "Gameplay Mode 1"}, {"file", "gameplay_1.json"}},
+        {{"name", "Gameplay Mode 2"}, {"file", "gameplay_2.json"}},
+        {{"name", "Gameplay Mode 3"}, {"file", "gameplay_3.json"}},
+        {{"name", "Level Play Test"}, {"file", "levelplay_test.json"}},
+    });
+    std::ofstream(file) << list.dump();
+    return file;
+}
 
 class LevelPlayDriverTest : public ::testing::Test {
   protected:
@@ -63,7 +83,7 @@ class LevelPlayDriverTest : public ::testing::Test {
         ASSERT_TRUE(RewardAvailable());
     }
 
-    DriverProcess driver_;
+    DriverProcess driver_{{"--build-list", BuildListWithTheTestScene()}};
 };
 
 TEST_F(LevelPlayDriverTest, ACleanedLevelPaysDoublesMultipliesAndLeadsToTheNextLevel) {

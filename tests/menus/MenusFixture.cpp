@@ -10,14 +10,16 @@
 #include "platform/base/Settings.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/system/Application.hpp"
+#include "support/DriverProcess.hpp"
 
 namespace jw::test {
 
 void MenusFixture::SetUp() {
     EngineFixture::SetUp();
-    // Every build index is an empty scene, so a test follows the loads by the scenes' names alone.
+    // Every build index is an empty scene, so a test follows the loads by the scenes' names alone. The
+    // file is the process's own: the test programs run side by side.
     static const std::filesystem::path empty = [] {
-        const auto file = std::filesystem::temp_directory_path() / "jetwash_menus_empty_scene.json";
+        const auto file = FreshTempDir("menus") / "empty_scene.json";
         std::ofstream(file) << R"({"objects": []})";
         return file;
     }();
