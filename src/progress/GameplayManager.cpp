@@ -1,10 +1,15 @@
 #include "progress/GameplayManager.hpp"
 
+#include <fmt/format.h>
+
+#include <memory>
+
 #include "core/WasherGun.hpp"
 #include "menus/OutboundLinks.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/prefs/PreferencesStore.hpp"
 #include "platform/scene/Engine.hpp"
+#include "platform/scene/MainThreadQueue.hpp"
 #include "platform/time/Clock.hpp"
 #include "progress/GameplayUi.hpp"
 #include "progress/ModeLevels.hpp"
@@ -34,6 +39,7 @@ void GameplayManager::Describe(TypeBuilder<GameplayManager>& t) {
     t.Operation("ShowBannerRect", &GameplayManager::ShowBannerRect);
     t.Operation("HideBannerRect", &GameplayManager::HideBannerRect);
     t.Operation("ShowInterstitial", &GameplayManager::ShowInterstitial);
+    t.Operation("RequestReview", &GameplayManager::RequestReview);
 }
 
 void GameplayManager::OnCreate() {
@@ -176,6 +182,51 @@ GameplayUi* GameplayManager::Hud() {
 void GameplayManager::SetAll(const std::vector<Ref<SceneObject>>& objects, bool shown) {
     for (const Ref<SceneObject>& o : objects)
         if (SceneObject* object = o.Get()) object->SetActive(shown);
+}
+
+void GameplayManager::RequestReview() {
+    StartRoutine(ReviewFlow());
+}
+
+namespace {
+
+// What one asynchronous step of the review service ended with, once it has reached the main thread.
+struct ReviewStep {
+    bool done = false;
+    ReviewErrorCode code = ReviewErrorCode::NoError;
+    std::optional<ReviewInfo> info;
+};
+
+}  // namespace
+
+Routine GameplayManager::ReviewFlow() {
+    Log::Info("Starting the in-app review flow.", this);
+    reviewClient_ = &ReviewService::Current();
+    Log::Info("The review client is ready.", this);
+    auto request = std::make_shared<ReviewStep>();
+    reviewClient_->RequestReviewFlow([request](ReviewErrorCode code, std::optional<ReviewInfo> info) {
+        MainThreadQueue::Main().Post([request, code, info] { *request = ReviewStep{true, code, info}; });
+    });
+    // NOTE: the predicate holds a plain pointer; the routine's frame keeps `request` alive.
+    co_await WaitUntil{[r = request.get()] { return r->done; }};
+    if (request->code != ReviewErrorCode::NoError || !request->info) {
+        Log::Error(fmt::format("Error requesting review flow: {}", ReviewErrorCodeName(request->code)), this);
+        co_return;
+    }
+    reviewInfo_ = request->info;
+    Log::Info("Review flow request successful.", this);
+    auto launch = std::make_shared<ReviewStep>();
+    reviewClient_->LaunchReviewFlow(*reviewInfo_, [launch](ReviewErrorCode code) {
+        MainThreadQueue::Main().Post([launch, code] { *launch = ReviewStep{true, code, {}}; });
+    });
+    co_await WaitUntil{[l = launch.get()] { return l->done; }};
+    reviewInfo_.reset();
+    if (launch->code != ReviewErrorCode::NoError) {
+        Log::Error(fmt::format("Error launching review flow: {}", ReviewErrorCodeName(launch->code)), this);
+        co_return;
+    }
+    Log::Info("In-app review flow launched successfully.", this);
+    Log::Info("The in-app review flow is complete.", this);
 }
 
 }  // namespace jw

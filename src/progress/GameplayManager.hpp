@@ -6,12 +6,14 @@
 // forwards the scene's advertising requests.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "core/MissingReferences.hpp"
 #include "core/ObjectDirt.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/scene/Registry.hpp"
+#include "platform/services/ReviewService.hpp"
 #include "player/MobileInput.hpp"
 #include "progress/GameManager.hpp"
 
@@ -49,6 +51,9 @@ class GameplayManager : public Component {
     void ShowBannerRect();
     void HideBannerRect();
     void ShowInterstitial();
+    // A second copy of the review prompt's flow that nothing in the level play starts; the scene or
+    // the driver may. Requests a review flow and launches it, logging each outcome.
+    void RequestReview();
 
     bool isComplete = false;
     std::vector<Ref<SceneObject>> dirtObjects;
@@ -67,8 +72,13 @@ class GameplayManager : public Component {
     static void SetAll(const std::vector<Ref<SceneObject>>& objects, bool shown);
     void ShowPanelAndFreeze(SceneObject* panel, bool hideBanner);
 
+    Routine ReviewFlow();
+
     MissingReferences missing_{this};
     bool modeUnlocked_ = false;
+    // The review service's client and the review information held between request and launch.
+    ReviewService* reviewClient_ = nullptr;
+    std::optional<ReviewInfo> reviewInfo_;
 };
 
 }  // namespace jw

@@ -9,6 +9,7 @@
 #include "menus/Loading.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/base/Settings.hpp"
+#include "platform/services/TestReviewService.hpp"
 #include "platform/system/Application.hpp"
 #include "platform/time/Clock.hpp"
 #include "player/MobileInput.hpp"
@@ -17,6 +18,7 @@
 #include "progress/GameplaySettings.hpp"
 #include "progress/GameplayUi.hpp"
 #include "progress/ProgressKeys.hpp"
+#include "support/DriverProcess.hpp"
 
 namespace jw::test {
 namespace {
@@ -231,6 +233,38 @@ TEST_F(GameplayManagerTest, ASceneWithoutItsReferencesIsRefusedAtLoad) {
         std::string scene = GameplayScene();
         scene.replace(scene.find(field), field.size(), "");
         EXPECT_THAT(LoadError(scene), testing::HasSubstr("must be set by the scene")) << field;
+    }
+}
+
+// The level play's own copy of the review flow: started only on request, it logs the request's and
+// the launch's outcome and holds the review information only between the two.
+TEST_F(GameplayManagerTest, TheReviewFlowLogsEachOutcome) {
+    struct Case {
+        bool failRequests;
+        const char* line;
+        LogLevel level;
+    };
+    const Case cases[] = {
+        {false, "In-app review flow launched successfully.", LogLevel::Info},
+        {true, "Error requesting review flow: ServiceUnavailable", LogLevel::Error},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const auto dir = FreshTempDir("review");
+        TestReviewService review(dir / "review.json", 30, c.failRequests);
+        ReviewService::SetCurrent(&review);
+        GameplayManager* manager = Enter(0, 1);
+        StepSeconds(1);
+        EXPECT_EQ(LogCount(c.level, c.line), 0) << "nothing in the level play starts it";
+        manager->RequestReview();
+        StepSeconds(0.5);
+        if (review.DialogShowing()) review.Answer(5);
+        StepSeconds(0.5);
+        EXPECT_EQ(LogCount(c.level, c.line), 1);
+        EXPECT_EQ(LogCount(LogLevel::Info, "Review flow request successful."), c.failRequests ? 0 : 1);
+        ReviewService::SetCurrent(nullptr);
+        Engine::Main().Reset();
+        Log::ClearRing();
     }
 }
 
