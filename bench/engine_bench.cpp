@@ -12,12 +12,12 @@ namespace {
 using namespace jw;
 
 class EmptyHooks : public Component {
-public:
+  public:
     void OnFrame() override {}
 };
 
 class Sleeper : public Component {
-public:
+  public:
     void OnEnable() override { StartRoutine(Sleep()); }
     Routine Sleep() {
         while (true) co_await NextFrame();
@@ -42,8 +42,8 @@ void BM_FrameOfEmptyComponents(benchmark::State& state) {
     Populate<EmptyHooks>(count);
     for (auto _ : state) Engine::Main().Frame(1.0 / 60.0);
     state.counters["ns_per_component"] =
-        benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
-                                                            benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(count),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     Engine::Main().Reset();
 }
 BENCHMARK(BM_FrameOfEmptyComponents)->Arg(10000)->Unit(benchmark::kMicrosecond);
@@ -53,8 +53,8 @@ void BM_ResumeWaitingRoutines(benchmark::State& state) {
     Populate<Sleeper>(count);
     for (auto _ : state) Engine::Main().Frame(1.0 / 60.0);
     state.counters["ns_per_routine"] =
-        benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
-                                                            benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(count),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     Engine::Main().Reset();
 }
 BENCHMARK(BM_ResumeWaitingRoutines)->Arg(10000)->Unit(benchmark::kMicrosecond);

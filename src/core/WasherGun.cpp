@@ -127,7 +127,7 @@ void WasherGun::UpdateJet(bool spraying) {
 Routine WasherGun::RayCastPass() {
     while (true) {
         CastRays();
-        co_await Wait(kRayPassInterval);
+        co_await Wait{kRayPassInterval};
     }
 }
 
@@ -195,7 +195,7 @@ Vec2 WasherGun::SphereTextureCoord(Vec3 point, const SphereCollider& sphere) {
 Routine WasherGun::ProgressUpdate(float interval) {
     while (true) {
         UpdateProgress();
-        co_await Wait(interval);
+        co_await Wait{interval};
     }
 }
 

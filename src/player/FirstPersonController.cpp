@@ -72,7 +72,7 @@ Routine FirstPersonController::InitializingPosition() {
     if (isAtStartPosition_bool) co_return;
     GetTransform().LocalPosition(Vec3(0, 0, 0));
     // A short hold lets the mover settle on the new spot before the joystick can push it anywhere.
-    co_await Wait(0.1f);
+    co_await Wait{0.1f};
     isAtStartPosition_bool = true;
 }
 

@@ -60,9 +60,9 @@ void Level::GlowingDirtArea() {
 }
 
 Routine Level::EmissionFlash() {
-    co_await Wait(0.1f);
+    co_await Wait{0.1f};
     ScaleEmission(kFlashStrongest);
-    co_await Wait(2.0f);
+    co_await Wait{2.0f};
     ScaleEmission(kSettledStrongest);
 }
 

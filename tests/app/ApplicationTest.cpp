@@ -7,8 +7,8 @@
 
 #include <fstream>
 
-#include "platform/app/Application.hpp"
-#include "platform/app/detail/ChildProcess.hpp"
+#include "platform/system/Application.hpp"
+#include "platform/system/detail/ChildProcess.hpp"
 #include "support/EngineFixture.hpp"
 
 namespace jw {

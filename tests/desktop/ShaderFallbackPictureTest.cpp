@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "PictureFixture.hpp"
-#include "platform/core/AssetPaths.hpp"
+#include "platform/base/AssetPaths.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/MeshRenderer.hpp"
 

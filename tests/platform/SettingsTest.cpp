@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "platform/core/Settings.hpp"
+#include "platform/base/Settings.hpp"
 #include "platform/log/Log.hpp"
 #include "support/DriverProcess.hpp"
 

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "platform/assets/AssetLibrary.hpp"
-#include "platform/core/AssetPaths.hpp"
+#include "platform/base/AssetPaths.hpp"
 
 namespace jw::test {
 

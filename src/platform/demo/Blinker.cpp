@@ -18,7 +18,7 @@ void Blinker::OnEnable() {
 
 Routine Blinker::Blink() {
     while (true) {
-        co_await Wait(interval);
+        co_await Wait{interval};
         SceneObject* t = target.Get();
         if (t == nullptr) {
             Log::Error("Blinker.target is gone; the blinking stops", this);
