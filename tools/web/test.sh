@@ -10,4 +10,4 @@ if [ ! -f "$node_dir/node_modules/puppeteer-core/package.json" ]; then
   npm install --prefix "$node_dir" --no-audit --no-fund --no-save "$puppeteer" >"$node_dir/install.log" 2>&1 ||
     { echo "installing $puppeteer failed (see $node_dir/install.log)" >&2; exit 1; }
 fi
-NODE_PATH="$PWD/$node_dir/node_modules" exec node --test --test-reporter=spec web/browser.test.mjs "$@"
+NODE_PATH="$PWD/$node_dir/node_modules" exec node --test --test-reporter=tap web/browser.test.mjs "$@"
