@@ -185,7 +185,10 @@ BotResult LevelBot::Play(double dt) {
         }
         place = (place + 1) % places.size();
         const Vec3 goal = places[place];
-        Input::Main().SetAxisOverride("Vertical", 1.0f);
+        if (Status walk = Input::Main().SetAxisOverride("Vertical", 1.0f); !walk) {
+            result.why = walk.error();
+            break;
+        }
         for (int i = 0; i < 80; ++i) {
             const Vec3 at = player->Object()->GetTransform().Position();
             const Vec3 flat(goal.x - at.x, 0, goal.z - at.z);
@@ -193,7 +196,10 @@ BotResult LevelBot::Play(double dt) {
             player->AimAt({goal.x, eyeAt.y, goal.z});
             engine.Frame(dt);
         }
-        Input::Main().SetAxisOverride("Vertical", std::nullopt);
+        if (Status stop = Input::Main().SetAxisOverride("Vertical", std::nullopt); !stop) {
+            result.why = stop.error();
+            break;
+        }
         engine.Frame(dt);
     }
     Pressure(false);
