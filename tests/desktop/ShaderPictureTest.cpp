@@ -51,6 +51,7 @@ class ShaderPictureTest : public PictureFixture {
             r->mesh = mesh;
             r->SharedMaterial(std::make_shared<Material>(c.shader, c.shader));
         }
+        Find("water_jet")->Get<MeshRenderer>()->GetMaterial()->Transparent(true);
         Find("dissolve")->Get<MeshRenderer>()->GetMaterial()->SetFloat("_DissolveAmount", 0.5f);
         Find("tint")->Get<MeshRenderer>()->GetMaterial()->SetColor("_tintColor", {1, 0, 0, 1});
         Find("tint")->Get<MeshRenderer>()->GetMaterial()->SetFloat("_tintAmount", 1.0f);
@@ -89,6 +90,34 @@ TEST_F(ShaderPictureTest, EveryShippedShaderDrawsItsObject) {
         for (int x = kWidth / 3; x < 2 * kWidth / 3; ++x) spray += !IsSky(picture.At(x, y));
     EXPECT_GT(spray, 200) << "the particles show below the quads";
     for (const LogLine& line : Log::Since(firstLine)) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+}
+
+// Whether a surface is see-through is its material's switch, whatever its shader: a half-clear unlit
+// white quad in front of a red one lets the red through only when its material is marked transparent.
+TEST_F(ShaderPictureTest, TransparencyIsTheMaterialsSwitch) {
+    if (IsSkipped()) return;
+    SceneObject* behind = CurrentScene().CreateObject("Behind");
+    behind->GetTransform().LocalPosition({0, 2.4f, 1});
+    auto* red = behind->AddComponent<MeshRenderer>();
+    red->mesh = Find("unlit")->Get<MeshRenderer>()->mesh;
+    red->SharedMaterial(std::make_shared<Material>("unlit", "red"));
+    red->GetMaterial()->SetColor("_Color", {1, 0, 0, 1});
+    SceneObject* front = CurrentScene().CreateObject("Front");
+    front->GetTransform().LocalPosition({0, 2.4f, 0});
+    auto* veil = front->AddComponent<MeshRenderer>();
+    veil->mesh = red->mesh;
+    veil->SharedMaterial(std::make_shared<Material>("unlit", "veil"));
+    veil->GetMaterial()->SetColor("_Color", {1, 1, 1, 0.5f});
+    for (const bool transparent : {false, true}) {
+        SCOPED_TRACE(transparent ? "transparent" : "solid");
+        veil->GetMaterial()->Transparent(transparent);
+        const Rgb p = Render().At(Screen({0, 2.4f, 0}));
+        if (transparent) {
+            EXPECT_GT(p.r, p.g + 80) << "the red quad shows through";
+        } else {
+            EXPECT_GT(p.g, 200) << "the white quad hides the red one";
+        }
+    }
 }
 
 }  // namespace

@@ -62,6 +62,10 @@ TEST(MaterialParameters, VersionMovesOnEveryChangeOnly) {
     EXPECT_EQ(m.Shader(), "tint");
     m.RemoveParameter("_Glow");
     EXPECT_TRUE(changed());
+    m.Transparent(true);
+    EXPECT_TRUE(changed());
+    m.Transparent(true);
+    EXPECT_FALSE(changed());
 }
 
 TEST(MaterialParameters, EveryGameShaderIsKnown) {
@@ -72,13 +76,16 @@ TEST(MaterialParameters, EveryGameShaderIsKnown) {
 }
 
 TEST(MaterialFiles, AGoodFileLoadsEverySection) {
-    auto m = MaterialFile::Parse(R"({"shader": "dirty_surface", "floats": {"_Glossiness": 0.25},
+    auto m = MaterialFile::Parse(
+        R"({"shader": "dirty_surface", "transparent": true, "floats": {"_Glossiness": 0.25},
         "colors": {"_Color": [1, 0.5, 0], "_Rim": [0, 0, 0, 0.5]}, "vectors": {"_Tiling": [2, 2, 0, 1]},
         "textures": {"_Detail": null}})",
-                                 "materials/car.json");
+        "materials/car.json");
     ASSERT_TRUE(m.ok()) << m.error();
     EXPECT_EQ((*m)->Name(), "materials/car.json");
     EXPECT_EQ((*m)->Shader(), "dirty_surface");
+    EXPECT_TRUE((*m)->Transparent());
+    EXPECT_TRUE((*m)->Clone()->Transparent());
     EXPECT_EQ((*m)->GetFloat("_Glossiness"), 0.25f);
     EXPECT_EQ((*m)->GetColor("_Color"), (Color{1, 0.5f, 0, 1}));
     EXPECT_EQ((*m)->GetColor("_Rim"), (Color{0, 0, 0, 0.5f}));
@@ -98,6 +105,8 @@ TEST(MaterialFiles, BadFilesAreRefusedWithFilePathAndReason) {
         {R"({"floats": {}})", "materials/bad.json: /shader: missing"},
         {R"({"shader": 3})", "materials/bad.json: /shader: expected a shader name"},
         {R"({"shader": "tint", "colour": {}})", "materials/bad.json: /colour: unknown key"},
+        {R"({"shader": "water_jet", "transparent": 1})",
+         "materials/bad.json: /transparent: expected true or false, got number"},
         {R"({"shader": "tint", "floats": {"_Glow": "high"}})",
          "materials/bad.json: /floats/_Glow: expected a"},
         {R"({"shader": "tint", "colors": {"_Color": [1, 0]}})",

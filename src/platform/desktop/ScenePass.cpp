@@ -10,10 +10,6 @@ namespace jw {
 
 namespace {
 
-bool IsSeeThrough(const Material* m) {
-    return m != nullptr && m->Shader() == "water_jet";
-}
-
 const Material& PlainMaterial() {
     static const Material plain("standard", "plain");
     return plain;
@@ -89,7 +85,7 @@ void ScenePass::Collect(Scene& scene, const SceneView& view) {
         const float scale =
             std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
         if (OutsideView(planes, centre, mesh->radius * scale)) continue;
-        const bool seeThrough = IsSeeThrough(material);
+        const bool seeThrough = material->Transparent();
         // See-through surfaces are ordered by their origin, as they always were; solid ones by the
         // middle of their bounds, so a wide ground counts as far and is drawn after what stands on it.
         const float depth = view.Depth(seeThrough ? Vec3(model[3]) : centre);

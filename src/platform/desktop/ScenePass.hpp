@@ -1,7 +1,7 @@
 // The 3D pass: every running MeshRenderer whose bounding sphere meets the camera's view drawn with its
 // own material, solid surfaces first from the front backwards (so the depth test spares most hidden
 // pixels their shading: a ground under the objects is mostly shaded once), then see-through ones
-// ("water_jet") from the back forwards without writing depth.
+// (materials marked transparent) from the back forwards without writing depth.
 #pragma once
 
 #include <vector>

@@ -42,6 +42,12 @@ void Material::Shader(std::string_view shader) {
     ++version_;
 }
 
+void Material::Transparent(bool transparent) {
+    if (transparent_ == transparent) return;
+    transparent_ = transparent;
+    ++version_;
+}
+
 void Material::Set(std::string_view name, Parameter value) {
     if (name.empty()) {
         Log::Error(fmt::format("Material '{}': a parameter needs a name; nothing was set", name_));

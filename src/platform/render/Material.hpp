@@ -39,6 +39,11 @@ class Material {
     static bool IsKnownShader(std::string_view shader);
     static const std::vector<std::string>& ShaderNames();
 
+    // See-through surfaces are drawn after the solid ones, far to near, blended and without writing
+    // depth. It is the material's choice, not its shader's: any shader's surface may be see-through.
+    bool Transparent() const { return transparent_; }
+    void Transparent(bool transparent);
+
     // Absent parameters (or ones of another kind) read as 0, a transparent black, a zero vector and
     // no texture.
     void SetFloat(std::string_view name, float value);
@@ -66,6 +71,7 @@ class Material {
 
     std::string shader_;
     std::string name_;
+    bool transparent_ = false;
     ParameterMap parameters_;
     uint64_t version_ = 1;
 };

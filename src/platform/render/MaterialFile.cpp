@@ -25,14 +25,16 @@ class MaterialReader {
     Status Read(const json& doc) {
         if (!doc.is_object()) return Fail("/", fmt::format("expected an object, got {}", doc.type_name()));
         for (const auto& [key, value] : doc.items()) {
-            Status s = key == "shader"     ? ReadShader(value)
-                       : key == "floats"   ? ReadSection(key, value, &MaterialReader::ReadFloat)
-                       : key == "colors"   ? ReadSection(key, value, &MaterialReader::ReadColor)
-                       : key == "vectors"  ? ReadSection(key, value, &MaterialReader::ReadVector)
-                       : key == "textures" ? ReadSection(key, value, &MaterialReader::ReadTexture)
-                                           : Fail("/" + key,
-                                                  "unknown key (expected shader, floats, colors, vectors or "
-                                                  "textures)");
+            Status s = key == "shader"        ? ReadShader(value)
+                       : key == "transparent" ? ReadTransparent(value)
+                       : key == "floats"      ? ReadSection(key, value, &MaterialReader::ReadFloat)
+                       : key == "colors"      ? ReadSection(key, value, &MaterialReader::ReadColor)
+                       : key == "vectors"     ? ReadSection(key, value, &MaterialReader::ReadVector)
+                       : key == "textures"
+                           ? ReadSection(key, value, &MaterialReader::ReadTexture)
+                           : Fail("/" + key,
+                                  "unknown key (expected shader, transparent, floats, colors, "
+                                  "vectors or textures)");
             if (!s) return s;
         }
         if (!doc.contains("shader")) return Fail("/shader", "missing: a material must name its shader");
@@ -55,6 +57,13 @@ class MaterialReader {
             return Fail("/shader", fmt::format("unknown shader '{}' (known: {})", shader,
                                                fmt::join(Material::ShaderNames(), ", ")));
         material_.Shader(shader);
+        return {};
+    }
+
+    Status ReadTransparent(const json& v) {
+        if (!v.is_boolean())
+            return Fail("/transparent", fmt::format("expected true or false, got {}", v.type_name()));
+        material_.Transparent(v.get<bool>());
         return {};
     }
 

@@ -1,12 +1,13 @@
 // Material files: materials/<name>.json under the data folder.
 //
 //   {"shader": "dirty_surface",
+//    "transparent": false,
 //    "floats": {"_Glossiness": 0.4},
 //    "colors": {"_Color": [1, 0.9, 0.8, 1]},
 //    "vectors": {"_Tiling": [2, 2, 0, 0]},
 //    "textures": {"_MainTex": "textures/clean_paint.png", "_DirtMask": "textures/mask_full.png"}}
 //
-// Every key is optional but the shader. A bad file (malformed JSON, an unknown key or shader, a value
+// Every key is optional but the shader; a material is solid unless it says "transparent": true. A bad file (malformed JSON, an unknown key or shader, a value
 // of the wrong kind, a texture that does not load) is refused whole with an error naming the file, the
 // JSON path and the problem.
 #pragma once
