@@ -9,9 +9,9 @@
 #include <optional>
 
 #include "platform/log/Log.hpp"
+#include "platform/prefs/detail/DurableFiles.hpp"
 #include "platform/prefs/detail/SqliteDatabase.hpp"
 #include "platform/prefs/detail/StoreFile.hpp"
-#include "platform/prefs/detail/StoreFiles.hpp"
 
 namespace jw {
 

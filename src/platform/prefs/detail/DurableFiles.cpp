@@ -1,4 +1,4 @@
-#include "platform/prefs/detail/StoreFiles.hpp"
+#include "platform/prefs/detail/DurableFiles.hpp"
 
 #include <fcntl.h>
 #include <fmt/format.h>

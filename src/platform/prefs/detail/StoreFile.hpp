@@ -12,8 +12,8 @@
 #include <string>
 
 #include "platform/base/Result.hpp"
+#include "platform/prefs/detail/DurableFiles.hpp"
 #include "platform/prefs/detail/SqliteDatabase.hpp"
-#include "platform/prefs/detail/StoreFiles.hpp"
 
 namespace jw::prefs_detail {
 
