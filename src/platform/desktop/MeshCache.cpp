@@ -99,7 +99,7 @@ void MeshCache::Upload(const Mesh& mesh, Entry& entry) {
     entry.gpu = {entry.vertexArray.Id(), static_cast<GLsizei>(mesh.indices.size()), centre, radius};
 }
 
-void MeshCache::Collect() {
+void MeshCache::FreeUnused() {
     std::erase_if(entries_, [](const auto& e) { return e.second.source.expired(); });
 }
 

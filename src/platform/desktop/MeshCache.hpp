@@ -25,7 +25,7 @@ class MeshCache {
 
     // Null when the mesh is empty or broken.
     const Gpu* Get(const MeshPtr& mesh);
-    void Collect();
+    void FreeUnused();
 
   private:
     struct Entry {

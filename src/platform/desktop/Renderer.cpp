@@ -23,7 +23,7 @@ namespace jw {
 namespace {
 
 // Frames between sweeps of GPU copies whose render data is gone.
-constexpr uint64_t kCollectEvery = 120;
+constexpr uint64_t kFreeUnusedEvery = 120;
 
 }  // namespace
 
@@ -62,7 +62,7 @@ void Renderer::Draw(Scene& scene, int width, int height) {
     if (scaled) StretchScene(static_cast<GLuint>(frame), sceneWidth, sceneHeight, width, height);
     glViewport(0, 0, width, height);
     uiPass_->Draw(scene, width, height, stats_);
-    CollectUnused();
+    FreeUnusedGpuCopies();
 }
 
 void Renderer::RenderScale(float scale) {
@@ -202,10 +202,10 @@ std::vector<uint8_t> Renderer::ReadPixels(int x, int y, int width, int height) c
     return pixels;
 }
 
-void Renderer::CollectUnused() {
-    if (++frames_ % kCollectEvery != 0) return;
-    textures_->Collect();
-    meshes_->Collect();
+void Renderer::FreeUnusedGpuCopies() {
+    if (++frames_ % kFreeUnusedEvery != 0) return;
+    textures_->FreeUnused();
+    meshes_->FreeUnused();
 }
 
 }  // namespace jw

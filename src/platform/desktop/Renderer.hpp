@@ -58,7 +58,7 @@ class Renderer {
     const RenderStats& LastFrame() const { return stats_; }
 
   private:
-    void CollectUnused();
+    void FreeUnusedGpuCopies();
     // Where the 3D scene goes: the bound framebuffer, or the scaled one (made or resized as needed).
     bool BindSceneTarget(int width, int height, int& sceneWidth, int& sceneHeight);
     void StretchScene(GLuintLike frame, int sceneWidth, int sceneHeight, int width, int height);

@@ -199,7 +199,7 @@ int64_t TextureCache::GpuBytes() const {
     return total;
 }
 
-void TextureCache::Collect() {
+void TextureCache::FreeUnused() {
     std::erase_if(entries_, [](const auto& e) { return e.second.source.expired(); });
 }
 

@@ -10,7 +10,7 @@
 // and the cleaning itself works on the full-size CPU copy.
 //
 // Entries are keyed by the texture and hold it weakly: once the last owner lets a texture go, its GPU
-// copy is freed by the next Collect().
+// copy is freed by the next FreeUnused().
 #pragma once
 
 #include <memory>
@@ -30,7 +30,7 @@ class TextureCache {
     GLuint Get(const TexturePtr& texture);
     GLuint White() const { return white_.Id(); }
     // Frees the GPU copies of textures nobody holds any more.
-    void Collect();
+    void FreeUnused();
     void CountInto(RenderStats* stats) { stats_ = stats; }
     // GPU bytes of the textures held (level 0; a mipmap chain adds a third).
     int64_t GpuBytes() const;
