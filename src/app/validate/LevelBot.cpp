@@ -34,14 +34,34 @@ void Pressure(bool on) {
     if (controls != nullptr && controls->IsPressureOn() != on) controls->ToggleUpdate();
 }
 
+// The ray point in the middle of the gun's fan: the one nearest the fan's centre, wherever the scene
+// lists it.
+SceneObject* MiddleRay(const WasherGun& gun) {
+    Vec3 centre(0);
+    int n = 0;
+    for (const auto& ray : gun.rayHits)
+        if (SceneObject* point = ray.Get()) centre += point->GetTransform().Position(), ++n;
+    if (n == 0) return nullptr;
+    centre /= static_cast<float>(n);
+    SceneObject* middle = nullptr;
+    float nearest = 1e30f;
+    for (const auto& ray : gun.rayHits) {
+        SceneObject* point = ray.Get();
+        if (point == nullptr) continue;
+        const float d = glm::length(point->GetTransform().Position() - centre);
+        if (d < nearest) nearest = d, middle = point;
+    }
+    return middle;
+}
+
 // Turns the view so the active gun's middle ray, which starts at the nozzle beside and below the eyes,
 // passes through the point: aim, see where that ray misses, aim past by as much, twice.
 void AimGunAt(FirstPersonController* player, const WasherGun* gun, Vec3 point) {
     Vec3 aim = point;
     for (int round = 0; round < 3; ++round) {
         player->AimAt(aim);
-        if (gun == nullptr || !gun->shootOrigin.Get() || gun->rayHits.empty()) return;
-        SceneObject* middle = gun->rayHits[gun->rayHits.size() / 2].Get();
+        if (gun == nullptr || !gun->shootOrigin.Get()) return;
+        SceneObject* middle = MiddleRay(*gun);
         if (middle == nullptr) return;
         const Vec3 o = gun->shootOrigin->GetTransform().Position();
         const Vec3 d = glm::normalize(middle->GetTransform().Position() - o);

@@ -95,8 +95,10 @@ int RunLevelValidation(std::ostream& out) {
             else if (!ok)
                 line += " - less than a quarter to spare";
             if (best.result.completed && best.result.secondsUsed > 0)
-                line += fmt::format("; gun {} {:.1f}x faster", kBestGun + 1,
+                line += fmt::format("; gun {} {:.1f}x as fast as gun 0", kBestGun,
                                     r.secondsUsed / best.result.secondsUsed);
+            else
+                line += fmt::format("; gun {} did not complete it", kBestGun);
             out << line << "\n" << std::flush;
             if (r.completed && std::min(time, water) < slowestSpare) {
                 slowestSpare = std::min(time, water);

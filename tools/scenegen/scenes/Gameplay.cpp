@@ -1,11 +1,13 @@
 // The four gameplay scenes, "gameplay_0" to "gameplay_3" (build indices 2 to 5): each mode's place
 // with its walls, props, light and sky, its levels expanded from LevelTable.cpp, the first-person
-// player with the five guns (each with its own brush, water use and reach), and the level-play HUD.
+// player with the five guns (each with its own brush, ray fan, water use and reach), the shared HUD (Hud.cpp)
+// and the level-play panels.
 // Mode 0's levels stand side by side along one street, dressed by a LevelManager.
 #include <fmt/format.h>
 
 #include "CopiedObjects.hpp"
 #include "GeneratedScenes.hpp"
+#include "Hud.hpp"
 #include "LevelTable.hpp"
 
 namespace jw::scenegen {
@@ -19,15 +21,30 @@ Value Numbers(std::initializer_list<float> values) {
     return a;
 }
 
-// What sets the guns apart in play: brush diameter in mask texels (64 a metre; at most 24, so a stamp
-// never reaches past the 12-texel gap between a mask's islands), water per second, reach.
+// What sets the guns apart in play: brush side in mask texels (64 a metre; at most 24, so a stamp never
+// reaches past the 12-texel gap between a mask's islands), water per second, reach, and which of the
+// nozzle's ray points it fires through (the rig's fan: Ray 0 to Ray 4, 0.03 apart across, Ray 2 in the
+// middle). A better gun stamps a wider swath for less water. The middle ray comes last: the object the
+// last ray hits is the one whose progress shows, and that is the one the player aims at.
 struct GunPlay {
     float brush;
     float water;
     float reach;
+    std::vector<int> rays;
 };
-constexpr GunPlay kGuns[5] = {
-    {16, 0.006f, 8}, {18, 0.0055f, 9}, {20, 0.005f, 9}, {22, 0.0045f, 10}, {24, 0.004f, 10}};
+const GunPlay kGuns[5] = {
+    {16, 0.005f, 8, {1, 3, 2}},          // three rays, 0.06 across
+    {18, 0.0045f, 9, {0, 4, 2}},         // three rays, 0.12 across
+    {20, 0.004f, 9, {0, 1, 3, 4, 2}},    // the whole fan
+    {22, 0.0036f, 10, {0, 1, 3, 4, 2}},  //
+    {24, 0.0032f, 10, {0, 1, 3, 4, 2}},  //
+};
+
+Value RayPoints(const GunPlay& gun) {
+    Value::Array points;
+    for (int ray : gun.rays) points.emplace_back(fmt::format("Nozzle/Ray Points/Ray {}", ray));
+    return points;
+}
 
 // The player's washable-free room: mode 0's street is long, the other places square.
 struct Room {
@@ -207,7 +224,7 @@ void Street(SceneBuilder& b, Node game) {
 void Gameplay(SceneBuilder& b, int mode) {
     const ModeLook& look = ModeLookOf(mode);
     CopiedObjects shell(b, "levelplay_test");
-    CopiedObjects rig(b, "sandbox");
+    CopiedObjects rig(b, "parts/sandbox_yard");
     Node game = shell.CopyRoot("Game");
     Node sun = b.Root("Sun").Euler({look.sunEuler[0], look.sunEuler[1], look.sunEuler[2]});
     sun.Add("Light").Set("intensity", 1.05f).Set("ambientIntensity", look.ambient);
@@ -221,25 +238,40 @@ void Gameplay(SceneBuilder& b, int mode) {
     shell.Patch("Play", "GameplayManager", "dirtObjects", levels.dirty);
     shell.Patch("Play", "GameplayManager", "cleanObjects", levels.clean);
     shell.CopyRoot("Play");
-    shell.CopyRoot("Canvas");
+    Hud hud = BuildHud(b, HudOptions{true});
+    // The level play's panels, over the HUD, as the level-play scene keeps them.
+    for (const char* panel : {"Confetti", "Pause", "Weapon Unlock", "Rate Us", "New Mode", "Complete", "Fail",
+                              "Out Of Water", "Loading"})
+        shell.CopyChild(std::string("Canvas/") + panel, hud.canvas);
+    hud.ui.Set("btnReward2x", Value("Complete/Card/Double"))
+        .Set("pnlPause", Value("Pause"))
+        .Set("pnlComplete", Value("Complete"))
+        .Set("pnlFail", Value("Fail"))
+        .Set("pnlShowAd", Value("Out Of Water"))
+        .Set("pnlLoading", Value("Loading"))
+        .Set("rateUsPanel", Value("Rate Us"))
+        .Set("newModeUnlockPanel", Value("New Mode"))
+        .Set("txtRewardScore", Value("Complete/Card/Coins/Amount"));
     rig.Patch("Player/Body/Eye", "Camera", "clearColor",
               Numbers({look.sky[0], look.sky[1], look.sky[2], look.sky[3]}));
     // Override values are paths from the gun they change (five levels down) to the HUD.
-    const std::string hud = "../../../../../Canvas";
+    const std::string canvas = "../../../../../Canvas";
     for (int g = 0; g < 5; ++g) {
         const std::string gun = fmt::format("Player/Body/Eye/Weapon Sway/Gun {}", g);
         const GunPlay& play = kGuns[g];
-        rig.Patch(gun, "WasherGun", "totalObjectPercentgeText", hud + "/Cleaned/Object Percent");
-        rig.Patch(gun, "WasherGun", "gameplayUi", hud);
+        rig.Patch(gun, "WasherGun", "totalObjectPercentgeText", canvas + "/Progress/Object Percent");
+        rig.Patch(gun, "WasherGun", "gameplayUi", canvas);
         rig.Patch(gun, "WasherGun", "brushLength", play.brush);
         rig.Patch(gun, "WasherGun", "brushWidth", play.brush);
         rig.Patch(gun, "WasherGun", "brushOpacity", 1.0f);
         rig.Patch(gun, "WasherGun", "waterDecreaseRate", play.water);
         rig.Patch(gun, "WasherGun", "raycastDistance", play.reach);
+        rig.Patch(gun, "WasherGun", "rayHits", RayPoints(play));
     }
     Node player = rig.CopyRoot("Player");
     for (SceneBuilder::Part& level : levels.parts)
         level.Set("playerParentObj", player.Ref()).Set("mgr", game.Ref());
+    BuildTurnDeviceScreen(b);
 }
 
 const bool registered = [] {
