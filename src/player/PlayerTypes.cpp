@@ -5,6 +5,7 @@
 #include "player/FirstPersonController.hpp"
 #include "player/MobileInput.hpp"
 #include "player/SwayNBobScript.hpp"
+#include "player/TurnDeviceScreen.hpp"
 #include "player/VirtualJoystick.hpp"
 #include "player/VirtualTouch.hpp"
 #include "player/WeaponHolder.hpp"
@@ -19,6 +20,7 @@ void RegisterPlayerTypes([[maybe_unused]] Registry& r) {
     r.Add<VirtualTouch>("VirtualTouch");
     r.Add<WeaponHolder>("WeaponHolder");
     r.Add<DynamicRotateObject>("DynamicRotateObject");
+    r.Add<TurnDeviceScreen>("TurnDeviceScreen");
 }
 
 }  // namespace jw

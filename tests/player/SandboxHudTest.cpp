@@ -14,8 +14,11 @@
 namespace jw::test {
 namespace {
 
+// The sandbox is written by the scene generator into the baked assets.
 std::string SandboxText() {
-    std::ifstream in(AssetPaths::ScenesDir() / "sandbox.json");
+    const auto file = AssetPaths::Resolve("scenes/sandbox.json");
+    if (!file) return "";
+    std::ifstream in(file.value());
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();

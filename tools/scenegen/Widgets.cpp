@@ -22,10 +22,17 @@ Value ToValue(Color c) {
     return Value::Array{Value(c.r), Value(c.g), Value(c.b), Value(c.a)};
 }
 
-Node Canvas(SceneBuilder& b, std::string name, int sortOrder) {
+Value Calls(const Press& press) {
+    Value::Map call{{"target", press.target}, {"call", Value(press.call)}};
+    if (!press.arg.IsNull()) call.emplace_back("arg", press.arg);
+    return Value::Array{Value(std::move(call))};
+}
+
+Node Canvas(SceneBuilder& b, std::string name, int sortOrder, float matchWidthOrHeight) {
     Node canvas = b.Root(std::move(name));
     auto c = canvas.Add("Canvas");
     if (sortOrder != 0) c.Set("sortOrder", sortOrder);
+    if (matchWidthOrHeight != 0.5f) c.Set("matchWidthOrHeight", matchWidthOrHeight);
     canvas.Add("RectWidget").Set("anchorMin", ToValue(Vec2{0, 0})).Set("anchorMax", ToValue(Vec2{1, 1}));
     return canvas;
 }
@@ -67,9 +74,7 @@ Node Label(Node parent, std::string name, const Place& place, std::string text, 
 Node Button(Node parent, std::string name, const Place& place, std::string label, const Press& press,
             const ButtonStyle& style) {
     Node n = Image(parent, std::move(name), place, style.sprite, style.color);
-    Value::Map call{{"target", press.target}, {"call", Value(press.call)}};
-    if (!press.arg.IsNull()) call.emplace_back("arg", press.arg);
-    n.Add("Button").Set("onPress", Value::Array{Value(std::move(call))});
+    n.Add("Button").Set("onPress", Calls(press));
     Label(n, "Label", Fill(style.labelSize), std::move(label), style.label);
     return n;
 }

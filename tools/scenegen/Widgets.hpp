@@ -52,8 +52,12 @@ struct Press {
 Value ToValue(Vec2 v);
 Value ToValue(Color c);
 
-// A root canvas covering the screen.
-Node Canvas(SceneBuilder& b, std::string name, int sortOrder = 0);
+// The listener list a button field takes ("onPress", "onPointerDown"): one call.
+Value Calls(const Press& press);
+
+// A root canvas covering the screen; `matchWidthOrHeight` 1 keeps the reference height on every
+// shape (the layout gains or loses width only), 0 keeps the reference width.
+Node Canvas(SceneBuilder& b, std::string name, int sortOrder = 0, float matchWidthOrHeight = 0.5f);
 // A widget with only a rect: the base of the others.
 Node Widget(Node parent, std::string name, const Place& place);
 Node Panel(Node parent, std::string name, const Place& place, Color color, std::string sprite = "");

@@ -1,6 +1,7 @@
 // Copying scene-file objects through the builder; see CopiedObjects.hpp.
 #include "CopiedObjects.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -100,6 +101,35 @@ SceneBuilder::Node CopiedObjects::CopyRoot(const std::string& name) {
         return node;
     }
     b_.FailText(file_ + ": has no root object '" + name + "' to copy");
+    return SceneBuilder::Node::None();
+}
+
+SceneBuilder::Node CopiedObjects::CopyChild(const std::string& path, SceneBuilder::Node parent) {
+    const size_t slash = path.find('/');
+    const std::string rootName = path.substr(0, slash);
+    for (const auto& [root, text] : roots_) {
+        if (root != rootName || slash == std::string::npos) continue;
+        json o = json::parse(text);
+        size_t from = slash + 1;
+        bool found = true;
+        while (found && from <= path.size()) {
+            const size_t next = std::min(path.find('/', from), path.size());
+            const std::string name = path.substr(from, next - from);
+            found = false;
+            for (const json& child : o.value("children", json::array())) {
+                if (child.value("name", "") != name) continue;
+                o = child;
+                found = true;
+                break;
+            }
+            from = next + 1;
+        }
+        if (!found || o.contains("prefab")) break;
+        SceneBuilder::Node node = parent.Child(o.value("name", ""));
+        Copier{b_, file_, nodes_, patches_}.Fill(node, o, path);
+        return node;
+    }
+    b_.FailText(file_ + ": has no object '" + path + "' to copy (or it is a prefab instance)");
     return SceneBuilder::Node::None();
 }
 
