@@ -1,6 +1,8 @@
 #include "core/CoreTypes.hpp"
 
 #include "core/DissolveController.hpp"
+#include "core/JetAim.hpp"
+#include "core/JetSounds.hpp"
 #include "core/ObjectBlinkScript.hpp"
 #include "core/ObjectDirt.hpp"
 #include "core/ObjectDirtVisualizer.hpp"
@@ -17,6 +19,8 @@ void RegisterCoreTypes([[maybe_unused]] Registry& r) {
     r.Add<ObjectDirtVisualizer>("ObjectDirtVisualizer");
     r.Add<ObjectBlinkScript>("ObjectBlinkScript");
     r.Add<DissolveController>("DissolveController");
+    r.Add<JetAim>("JetAim");
+    r.Add<JetSounds>("JetSounds");
     r.AddStatic("WasherGun.newPercentageHasBeenCleaned", &WasherGun::newPercentageHasBeenCleaned);
     r.AddStatic("WasherGun.totalObjectPercentgeHasBeenCleanedTextValue",
                 &WasherGun::totalObjectPercentgeHasBeenCleanedTextValue);

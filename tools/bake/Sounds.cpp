@@ -1,5 +1,6 @@
-// The baked sounds: a looping water spray, interface blips, a fanfare and a short music loop, all
-// synthesised at 44.1 kHz into 16-bit mono PCM.
+// The baked sounds: a looping water spray, the jet's hiss on clean and on dirty surfaces, a chime for
+// an object snapping clean, interface blips, a fanfare and a short music loop, all synthesised at
+// 44.1 kHz into 16-bit mono PCM.
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -89,6 +90,44 @@ std::vector<float> WaterSpray() {
     return out;
 }
 
+// The jet where it lands, as a seamless 2 s loop (the filters run two laps, as for the spray). On a
+// clean surface or in the air: a bright hiss. On dirt: the hiss drops and a low rumble with a quick
+// grainy flutter joins it, the sound of grit being scoured off.
+std::vector<float> JetLoop(bool scouring) {
+    const size_t n = Samples(2.0f);
+    std::vector<float> white(n);
+    Rng rng(scouring ? 307 : 305);
+    for (float& s : white) s = rng.Range(-1, 1);
+    std::vector<float> out(n);
+    float smooth = 0, low = 0, lower = 0;
+    for (size_t i = 0; i < 2 * n; ++i) {
+        const float x = white[i % n];
+        smooth += 0.55f * (x - smooth);
+        low += 0.08f * (x - low);
+        lower += 0.015f * (low - lower);
+        const float t = Seconds(i % n);
+        const float hiss = x - smooth;  // the top of the band
+        float s = 0.6f * hiss + 0.35f * smooth;
+        if (scouring) {
+            // 23 Hz flutter and 5 Hz surge: whole cycles in 2 s, so the loop point is seamless.
+            const float flutter = 0.65f + 0.35f * std::sin(kTau * 23 * t);
+            const float surge = 0.85f + 0.15f * std::sin(kTau * 5 * t);
+            s = surge * (0.3f * hiss + flutter * (0.9f * (low - lower) + 0.4f * smooth));
+        }
+        if (i >= n) out[i - n] = s;
+    }
+    return out;
+}
+
+// A bright two-note bell: the object has snapped clean.
+std::vector<float> CleanChime() {
+    std::vector<float> out(Samples(1.1f), 0.0f);
+    AddNote(out, 0.0f, 1.0f, Note(15), 0.5f, 3, 4.5f, false);   // C6
+    AddNote(out, 0.09f, 1.0f, Note(22), 0.45f, 3, 4.0f, false);  // G6
+    AddNote(out, 0.09f, 1.0f, Note(34), 0.12f, 1, 6.0f, false);  // a high shimmer over it
+    return out;
+}
+
 // C major arpeggio rising to a held top C.
 std::vector<float> Fanfare() {
     std::vector<float> out(Samples(1.4f), 0.0f);
@@ -146,6 +185,9 @@ std::vector<float> MusicLoop() {
 std::vector<Job> SoundJobs() {
     return {
         [] { return Wav("water_spray_loop", WaterSpray(), 0.6f); },
+        [] { return Wav("jet_hiss_loop", JetLoop(false), 0.5f); },
+        [] { return Wav("jet_scour_loop", JetLoop(true), 0.6f); },
+        [] { return Wav("clean_chime", CleanChime(), 0.75f); },
         [] { return Wav("fanfare", Fanfare(), 0.8f); },
         [] { return Wav("click", Click(), 0.7f); },
         [] { return Wav("coin", Coin(), 0.7f); },

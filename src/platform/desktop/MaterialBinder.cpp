@@ -27,6 +27,9 @@ const Default& DefaultValue(std::string_view name) {
         {"_EdgeColor", {0, {1.0f, 0.55f, 0.1f, 1}}},
         {"_EdgeWidth", {0.05f, {}}},
         {"_ScrollSpeed", {1.0f, {}}},
+        {"_Length", {1.0f, {}}},
+        {"_EndFade", {0.03f, {}}},
+        {"_StartWidth", {1.0f, {}}},
         {"_Additive", {0, {}}},
     };
     static const Default plain;

@@ -84,7 +84,9 @@ void ParticleSystem::Advance(float dt) {
         p.position += p.velocity * dt;
         p.color = Mix(startColor, endColor, p.lifetime > 0 ? std::min(p.age / p.lifetime, 1.0f) : 1.0f);
     }
-    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+    std::erase_if(particles_, [](const Particle& p) {
+        return p.age >= p.lifetime || glm::dot(p.position - p.origin, p.position - p.origin) >= p.reach * p.reach;
+    });
 }
 
 void ParticleSystem::Emit(float dt) {
@@ -117,6 +119,8 @@ void ParticleSystem::Spawn() {
     const Transform& t = GetTransform();
     Particle p;
     p.position = t.Position();
+    p.origin = p.position;
+    p.reach = NonNegative(reach);
     p.velocity = t.DirectionToWorld(local) * startSpeed;
     p.lifetime = life;
     p.size = startSize;

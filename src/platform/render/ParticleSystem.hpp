@@ -22,6 +22,8 @@ class ParticleSystem : public Component {
         float lifetime = 0;
         float size = 0;
         Color color;  // from startColor to endColor over the particle's life
+        Vec3 origin;  // where it was emitted
+        float reach = 0;  // metres from its origin at which it ends (it met a surface there)
     };
 
     // Limits that keep a system's cost bounded whatever a scene asks for.
@@ -41,6 +43,11 @@ class ParticleSystem : public Component {
     float gravity = 0.0f;  // metres per second squared, pulling towards -y
     int maxParticles = 1000;
     int seed = 1;
+    // How far new particles fly before they end, in metres: whoever knows where the surface in front
+    // of the emitter is (the jet's own ray) sets it, so the spray stops at the surface instead of
+    // passing through it. Not a scene field; unlimited until someone sets it.
+    static constexpr float kUnlimitedReach = 1e30f;
+    float reach = kUnlimitedReach;
 
     static void Describe(TypeBuilder<ParticleSystem>& t);
 
