@@ -108,7 +108,7 @@ void LevelTop(Node canvas) {
     pause.Add("Image").Set("sprite", "sprites/button_round.png").Set("color", ToValue(Color{0.15f, 0.2f, 0.3f, 0.88f}));
     pause.Add("Button").Set("onPress", Calls({canvas.Ref(), "GameplayUi.ShowPause"}));
     Shown(pause, "Icon", Pinned({0.5f, 0.5f}, {0, 0}, {78, 78}), "sprites/pause.png", {1, 1, 1, 1});
-    Button(canvas, "Glow Hint", Pinned({1, 1}, {-180, -32}, {210, 110}), "SHOW DIRT",
+    Button(canvas, "Glow Hint", Pinned({1, 1}, {-180, -24}, {210, 126}), "SHOW DIRT",
            {Value("../../Play"), "GameplayManager.GlowRemainingDirt"},
            {"sprites/button.png", {0.95f, 0.68f, 0.12f, 0.95f}, {32, "Center", {1, 1, 1, 1}, false}});
 }
