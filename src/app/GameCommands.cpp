@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "app/validate/BotCommand.hpp"
 #include "platform/driver/Driver.hpp"
 #include "platform/scene/Engine.hpp"
 #include "player/FirstPersonController.hpp"
@@ -68,6 +69,7 @@ void AddGameCommands(Driver& driver) {
         "aim",
         R"({"cmd":"aim","at":[x,y,z]}|{"cmd":"aim","target":{...}}: turns the player's view onto a world point (or a target's position) at once; answers player, yaw, pitch)",
         Aim);
+    AddBotCommand(driver);
 }
 
 }  // namespace jw

@@ -222,7 +222,8 @@ BotResult LevelBot::Play(double dt) {
         }
         engine.Frame(dt);
     }
-    Pressure(false);
+    // A completed level switches the pressure over itself, as it would for a player.
+    if (!result.completed) Pressure(false);
     result.secondsUsed = result.countdown - settings->timeRemaining;
     result.waterUsed = startWater - WaterUsage::Instance()->currentWaterLevel;
     result.shots = static_cast<int>(std::lround(spray / 0.1));
