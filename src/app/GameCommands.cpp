@@ -45,10 +45,7 @@ Result<Vec3> AimPoint(const Value& cmd) {
 FirstPersonController* Player() {
     Scene* scene = Engine::Main().CurrentScene();
     if (scene == nullptr) return nullptr;
-    for (Component* c : scene->OrderedComponents())
-        if (auto* fpc = dynamic_cast<FirstPersonController*>(c); fpc != nullptr && fpc->IsRunning())
-            return fpc;
-    return nullptr;
+    return scene->FirstRunning<FirstPersonController>();
 }
 
 Result<Value> Aim(const Value& cmd) {

@@ -110,11 +110,11 @@ void DesktopApp::StartAudio() {
     }
     AudioBackend::Set(std::move(audio.value()));
     // Sources that started on the silent backend while the scene loaded start again to be heard.
-    if (Scene* scene = Engine::Main().CurrentScene())
-        for (Component* c : scene->OrderedComponents())
-            if (auto* source = dynamic_cast<AudioSource*>(c);
-                source && source->IsRunning() && source->IsPlaying())
-                source->Play();
+    if (Scene* scene = Engine::Main().CurrentScene()) {
+        const std::vector<AudioSource*> sources = scene->Running<AudioSource>();
+        for (AudioSource* source : sources)
+            if (source->IsRunning() && source->IsPlaying()) source->Play();
+    }
 }
 
 int DesktopApp::Run() {

@@ -58,9 +58,8 @@ void ParticlePass::Draw(Scene& scene, const SceneView& view, float time, RenderS
 
 void ParticlePass::Gather(Scene& scene, const SceneView& view) {
     sprites_.clear();
-    for (Component* c : scene.OrderedComponents()) {
-        auto* system = dynamic_cast<ParticleSystem*>(c);
-        if (system == nullptr || !system->IsRunning()) continue;
+    for (ParticleSystem* system : scene.Running<ParticleSystem>()) {
+        if (!system->IsRunning()) continue;
         for (const ParticleSystem::Particle& p : system->Particles()) {
             const float depth = view.Depth(p.position);
             if (depth <= 0 || p.size <= 0 || p.color.a <= 0) continue;

@@ -73,9 +73,8 @@ void ScenePass::Collect(Scene& scene, const SceneView& view) {
     solid_.clear();
     seeThrough_.clear();
     const std::array<Vec4, 6> planes = FrustumPlanes(view.viewProjection);
-    for (Component* c : scene.OrderedComponents()) {
-        auto* r = dynamic_cast<MeshRenderer*>(c);
-        if (r == nullptr || !r->IsRunning()) continue;
+    for (MeshRenderer* r : scene.Running<MeshRenderer>()) {
+        if (!r->IsRunning()) continue;
         const MeshCache::Gpu* mesh = meshes_.Get(r->mesh);
         if (mesh == nullptr) continue;
         const Material* material = r->DrawMaterial();

@@ -12,13 +12,6 @@ namespace jw {
 
 namespace {
 
-template <typename T>
-T* FirstRunning(Scene& scene) {
-    for (Component* c : scene.OrderedComponents())
-        if (auto* t = dynamic_cast<T*>(c); t && t->IsRunning()) return t;
-    return nullptr;
-}
-
 Vec3 Rgb(Color c, float scale) {
     return Vec3(c.r, c.g, c.b) * scale;
 }
@@ -27,7 +20,7 @@ Vec3 Rgb(Color c, float scale) {
 
 SceneView SceneView::Of(Scene& scene, int width, int height) {
     SceneView v;
-    if (const Light* light = FirstRunning<Light>(scene)) {
+    if (const Light* light = scene.FirstRunning<Light>()) {
         const Vec3 d = light->Direction();
         if (glm::length(d) > 1e-6f) v.lightDirection = glm::normalize(d);
         v.lightColor = Rgb(light->color, light->intensity);
@@ -35,7 +28,7 @@ SceneView SceneView::Of(Scene& scene, int width, int height) {
     } else {
         v.lightDirection = glm::normalize(v.lightDirection);
     }
-    const Camera* camera = FirstRunning<Camera>(scene);
+    const Camera* camera = scene.FirstRunning<Camera>();
     if (camera == nullptr) return v;
     v.hasCamera = true;
     v.clearColor = camera->clearColor;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/ext/matrix_clip_space.hpp>
-#include <unordered_map>
+#include <type_traits>
 
 #include "platform/scene/Scene.hpp"
 #include "platform/ui/Button.hpp"
@@ -97,19 +97,17 @@ void UiPass::Collect(Scene& scene) {
         size_t canvasIndex;
         size_t index;
     };
-    const std::vector<Component*>& order = scene.OrderedComponents();
-    std::unordered_map<const Canvas*, size_t> canvasIndex;
-    for (size_t i = 0; i < order.size(); ++i)
-        if (const auto* canvas = dynamic_cast<const Canvas*>(order[i])) canvasIndex[canvas] = i;
     std::vector<Entry> entries;
-    for (size_t i = 0; i < order.size(); ++i) {
-        Component* c = order[i];
-        if (!c->IsRunning() || (!dynamic_cast<Graphic*>(c) && !dynamic_cast<JoystickWidget*>(c))) continue;
+    const auto add = [&entries](Component* c) {
+        if (!c->IsRunning()) return;
         const RectWidget* rect = c->Get<RectWidget>();
         const Canvas* canvas = rect ? rect->GetCanvas() : nullptr;
-        if (canvas == nullptr || !canvas->IsRunning()) continue;
-        entries.push_back({c, canvas->sortOrder, canvasIndex[canvas], i});
-    }
+        if (canvas == nullptr || !canvas->IsRunning()) return;
+        entries.push_back({c, canvas->sortOrder, canvas->SceneIndex(), c->SceneIndex()});
+    };
+    for (Graphic* g : scene.Running<Graphic>()) add(g);
+    static_assert(!std::is_base_of_v<Graphic, JoystickWidget>, "a joystick would be listed twice");
+    for (JoystickWidget* j : scene.Running<JoystickWidget>()) add(j);
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         if (a.sortOrder != b.sortOrder) return a.sortOrder < b.sortOrder;
         if (a.canvasIndex != b.canvasIndex) return a.canvasIndex < b.canvasIndex;
@@ -121,9 +119,8 @@ void UiPass::Collect(Scene& scene) {
 
 void UiPass::CollectButtonLooks(Scene& scene) {
     looks_.clear();
-    for (Component* c : scene.OrderedComponents()) {
-        const auto* button = dynamic_cast<const Button*>(c);
-        if (button == nullptr || !button->IsRunning()) continue;
+    for (const Button* button : scene.Running<Button>()) {
+        if (!button->IsRunning()) continue;
         const Graphic* target = button->TargetGraphic();
         if (target == nullptr) continue;
         if (!button->interactable) {

@@ -24,9 +24,7 @@ void Camera::Describe(TypeBuilder<Camera>& t) {
 Camera* Camera::Current() {
     Scene* scene = Engine::Main().CurrentScene();
     if (scene == nullptr) return nullptr;
-    for (Component* c : scene->OrderedComponents())
-        if (auto* camera = dynamic_cast<Camera*>(c); camera && camera->IsRunning()) return camera;
-    return nullptr;
+    return scene->FirstRunning<Camera>();
 }
 
 float Camera::TanHalfFov() const {

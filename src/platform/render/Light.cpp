@@ -14,9 +14,7 @@ void Light::Describe(TypeBuilder<Light>& t) {
 Light* Light::Current() {
     Scene* scene = Engine::Main().CurrentScene();
     if (scene == nullptr) return nullptr;
-    for (Component* c : scene->OrderedComponents())
-        if (auto* light = dynamic_cast<Light*>(c); light && light->IsRunning()) return light;
-    return nullptr;
+    return scene->FirstRunning<Light>();
 }
 
 }  // namespace jw

@@ -33,12 +33,14 @@ void Component::DeliverCreate() {
 
 void Component::DeliverEnable() {
     live_ = true;
+    if (Scene* scene = object_->GetScene()) scene->running_.Started(this);
     OnEnable();
 }
 
 void Component::DeliverDisable() {
     Engine::Main().Routines().StopAll(this);
     live_ = false;
+    if (Scene* scene = object_->GetScene()) scene->running_.Stopped(this);
     OnDisable();
 }
 

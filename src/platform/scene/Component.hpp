@@ -23,6 +23,7 @@
 // then drawing.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,8 @@ class Component : public Handled {
     // Enabled, created and its object active in the hierarchy: its hooks are being called.
     bool IsRunning() const { return live_ && !destroyPending_; }
     bool IsCreated() const { return created_; }
+    // Its place in the scene order, as of the last time the scene put its components in order.
+    uint32_t SceneIndex() const { return sceneIndex_; }
 
     template <typename T>
     T* Get() const {
@@ -97,6 +100,7 @@ class Component : public Handled {
     bool firstRunDone_ = false;
     bool destroyPending_ = false;
     bool destroyed_ = false;
+    uint32_t sceneIndex_ = 0;
 };
 
 }  // namespace jw

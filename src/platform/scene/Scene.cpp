@@ -10,7 +10,9 @@ namespace jw {
 Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
 
 Scene::~Scene() {
-    // Objects first: their components may still reach services while they are freed.
+    // Objects first: their components may still reach services while they are freed. The running
+    // lists go before them: nothing reads them from here on.
+    running_.Clear();
     roots_.clear();
     services_.clear();
 }
@@ -49,9 +51,18 @@ const std::vector<Component*>& Scene::OrderedComponents() {
     if (!orderValid_) {
         order_.clear();
         for (const auto& root : roots_) Collect(root.get(), order_);
+        for (size_t i = 0; i < order_.size(); ++i) order_[i]->sceneIndex_ = static_cast<uint32_t>(i);
         orderValid_ = true;
+        ++orderEpoch_;
     }
     return order_;
+}
+
+std::vector<Component*> Scene::LiveComponents(const std::vector<Component*>& order) {
+    std::vector<Component*> live;
+    for (Component* c : order)
+        if (c->live_) live.push_back(c);
+    return live;
 }
 
 std::vector<SceneObject*> Scene::OrderedObjects() const {

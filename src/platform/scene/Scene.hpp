@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/scene/Component.hpp"
+#include "platform/scene/RunningLists.hpp"
 #include "platform/scene/SceneObject.hpp"
 
 namespace jw {
@@ -54,6 +55,22 @@ class Scene {
     std::vector<SceneObject*> OrderedObjects() const;
     void InvalidateOrder() { orderValid_ = false; }
 
+    // The running components that are (or derive from) T, in scene order: what a pass that visits
+    // every renderer, widget or camera each frame reads instead of testing every component. A
+    // component destroyed this frame stays listed until the sweep. See RunningLists.hpp.
+    template <typename T>
+    const std::vector<T*>& Running() {
+        const std::vector<Component*>& order = OrderedComponents();
+        if (!running_.Has<T>()) return running_.Make<T>(LiveComponents(order), orderEpoch_);
+        return running_.Get<T>(orderEpoch_);
+    }
+    template <typename T>
+    T* FirstRunning() {
+        for (T* t : Running<T>())
+            if (t->IsRunning()) return t;
+        return nullptr;
+    }
+
     // Components whose registered type is (or derives from) `typeName`, in scene order.
     std::vector<Component*> FindAll(std::string_view typeName, bool includeInactive);
     Component* FindFirst(std::string_view typeName, bool includeInactive);
@@ -95,7 +112,11 @@ class Scene {
     void AfterPhysicsStep();
 
   private:
+    friend class Component;    // tells the running lists when it starts and stops
+    friend class SceneObject;  // moves its running components between scenes
+
     void Collect(SceneObject* object, std::vector<Component*>& out) const;
+    static std::vector<Component*> LiveComponents(const std::vector<Component*>& order);
     void EndObject(SceneObject* object);
 
     std::string name_;
@@ -104,6 +125,8 @@ class Scene {
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<Component*> order_;
     bool orderValid_ = false;
+    uint64_t orderEpoch_ = 0;
+    RunningLists running_;
     std::vector<Ref<SceneObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
     std::unordered_map<std::type_index, std::unique_ptr<SceneService>> services_;

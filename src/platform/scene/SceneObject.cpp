@@ -143,7 +143,12 @@ void SceneObject::SetParent(SceneObject* parent, KeepWorld keep) {
 }
 
 void SceneObject::SetSceneRecursive(Scene* scene) {
+    // Running components change lists with their scene.
+    for (const auto& c : components_)
+        if (c->live_ && scene_ != nullptr) scene_->running_.Stopped(c.get());
     scene_ = scene;
+    for (const auto& c : components_)
+        if (c->live_ && scene_ != nullptr) scene_->running_.Started(c.get());
     for (auto& child : children_) child->SetSceneRecursive(scene);
 }
 

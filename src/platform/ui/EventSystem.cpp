@@ -1,7 +1,6 @@
 #include "platform/ui/EventSystem.hpp"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "platform/input/Input.hpp"
 #include "platform/scene/Component.hpp"
@@ -59,10 +58,6 @@ void EventSystem::OnPointerEvents() {
 std::vector<Graphic*> EventSystem::HitTest(Vec2 screenPoint) const {
     Scene* scene = Engine::Main().CurrentScene();
     if (scene == nullptr) return {};
-    const std::vector<Component*>& order = scene->OrderedComponents();
-    std::unordered_map<const Canvas*, size_t> canvasOrder;
-    for (size_t i = 0; i < order.size(); ++i)
-        if (const auto* canvas = dynamic_cast<const Canvas*>(order[i])) canvasOrder[canvas] = i;
     struct Hit {
         Graphic* graphic;
         int sortOrder;
@@ -70,14 +65,13 @@ std::vector<Graphic*> EventSystem::HitTest(Vec2 screenPoint) const {
         size_t index;
     };
     std::vector<Hit> hits;
-    for (size_t i = 0; i < order.size(); ++i) {
-        auto* graphic = dynamic_cast<Graphic*>(order[i]);
-        if (graphic == nullptr || !graphic->IsRaycastTarget()) continue;
+    for (Graphic* graphic : scene->Running<Graphic>()) {
+        if (!graphic->IsRaycastTarget()) continue;
         const Canvas* canvas = graphic->GetCanvas();
         const RectWidget* rect = graphic->Rect();
         if (canvas == nullptr || !canvas->IsRunning() || rect == nullptr) continue;
         if (rect->ScreenRect().Contains(screenPoint))
-            hits.push_back({graphic, canvas->sortOrder, canvasOrder[canvas], i});
+            hits.push_back({graphic, canvas->sortOrder, canvas->SceneIndex(), graphic->SceneIndex()});
     }
     std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
         if (a.sortOrder != b.sortOrder) return a.sortOrder > b.sortOrder;

@@ -95,11 +95,12 @@ void WebApp::StartAudio() {
         return;
     }
     AudioBackend::Set(std::move(audio.value()));
-    if (Scene* scene = Engine::Main().CurrentScene())
-        for (Component* c : scene->OrderedComponents())
-            if (auto* source = dynamic_cast<AudioSource*>(c);
-                source && source->IsRunning() && source->IsPlaying())
+    if (Scene* scene = Engine::Main().CurrentScene()) {
+        const std::vector<AudioSource*> sources = scene->Running<AudioSource>();
+        for (AudioSource* source : sources)
+            if (source->IsRunning() && source->IsPlaying())
                 source->Play();  // started on the silent backend while the scene loaded
+    }
 }
 
 void WebApp::Frame() {
