@@ -67,6 +67,46 @@ TEST_F(ColliderLifecycleTest, AMovedObjectIsHitAtItsNewPlaceAtOnce) {
     EXPECT_EQ(HitAlongZ({3, 0, 0}), "Ball");
 }
 
+// A sync skips objects whose world place is unchanged since the last one: every way a place can
+// change through the parents after a sync must still be seen by the next ray.
+struct ParentChange {
+    const char* what;
+    void (*change)(SceneObject& group, SceneObject& ball, SceneObject& quad);
+    Vec3 rayFrom;  // a ray along +z from here hits the ball after the change, and not before
+};
+
+TEST_F(ColliderLifecycleTest, AChangeThroughTheParentsAfterASyncIsSeenByTheNextRay) {
+    const ParentChange cases[] = {
+        {"parent moved",
+         [](SceneObject& g, SceneObject&, SceneObject&) {
+             g.GetTransform().Position({3, 0, 0});
+         },
+         {3, 0, 0}},
+        {"parent turned",
+         [](SceneObject& g, SceneObject&, SceneObject&) {
+             g.GetTransform().Euler({0, 90, 0});
+         },
+         {10, 0, -5}},
+        {"parent scaled",
+         [](SceneObject& g, SceneObject&, SceneObject&) {
+             g.GetTransform().LocalScale({1, 1, 2});
+         },
+         {0, 0, 15}},
+        {"moved to another parent",
+         [](SceneObject&, SceneObject& b, SceneObject& q) { b.SetParent(&q, SceneObject::KeepWorld::No); },
+         {5, 0.3f, 0}},
+    };
+    for (const ParentChange& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(HitAlongZ({0, 0, 0}), "Ball");  // synced, the ball's place remembered
+        ASSERT_NE(HitAlongZ(c.rayFrom), "Ball");
+        c.change(*Find("Group"), *Find("Group/Ball"), *Find("Quad"));
+        EXPECT_EQ(HitAlongZ(c.rayFrom), "Ball");
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(ColliderLifecycleTest, ThePhysicsStepSyncsMovedObjects) {
     // CastRay does not sync by itself: what it sees after a frame is the physics step's doing.
     Find("Group/Ball")->GetTransform().Position({3, 0, 10});

@@ -19,6 +19,10 @@ constexpr int kDepenetrateIterations = 4;
 constexpr float kMinMove = 1e-6f;
 // Overlaps shallower than this are left alone.
 constexpr float kMinDepth = 1e-4f;
+// A move that starts within this of where the last one left the capsule clear (overlaps under half
+// kMinDepth), in an unchanged world, skips the push out: so small a shift cannot open an overlap
+// deep enough to push.
+constexpr float kSettledTolerance = 1e-5f;
 // The sweeps stop this far short of touching (at most, a quarter of the skin), so that the next sweep
 // never starts in contact, which the library's convex casts do not report reliably.
 constexpr float kContactGap = 0.01f;
@@ -167,7 +171,7 @@ void CharacterMover::Move(Vec3 delta) {
 
     // Out of anything that moved into the capsule, across (climbing steps only from the ground),
     // then up or down (down sticks to ground within a step when it was standing), then out again.
-    Vec3 pos = Depenetrate(s, start);
+    Vec3 pos = StillSettled(s, start) ? start : Depenetrate(s, start);
     s.canStep = grounded_;
     pos = Slide(s, pos, Vec3(delta.x, 0, delta.z), true);
     s.canStep = false;
@@ -175,18 +179,30 @@ void CharacterMover::Move(Vec3 delta) {
         pos = Slide(s, pos, Vec3(0, delta.y, 0), false);
     else
         pos = MoveDown(s, pos, -delta.y, grounded_ ? stepOffset : 0.0f);
-    pos = Depenetrate(s, pos);
+    bool clean = false;
+    pos = Depenetrate(s, pos, &clean);
     grounded_ = delta.y <= 0 && (s.touchedGround || ProbeGround(s, pos));
 
     Transform& t = GetTransform();
     t.Position(t.Position() + (pos - start));
+    settled_ = {clean, pos, s.shape, world.Version()};
 }
 
-Vec3 CharacterMover::Depenetrate(const Step& s, Vec3 pos) const {
+bool CharacterMover::StillSettled(const Step& s, Vec3 start) const {
+    if (!settled_.valid || settled_.worldVersion != s.world.Version()) return false;
+    if (settled_.shape.radius != s.shape.radius || settled_.shape.height != s.shape.height) return false;
+    const Vec3 d = glm::abs(start - settled_.center);
+    return std::max({d.x, d.y, d.z}) <= kSettledTolerance;
+}
+
+Vec3 CharacterMover::Depenetrate(const Step& s, Vec3 pos, bool* clean) const {
     // Anything inside the skin pushes the mover back out.
     for (int i = 0; i < kDepenetrateIterations; ++i) {
         const auto overlap = s.world.DeepestPenetration(s.shape, pos, s.self);
-        if (!overlap || overlap->depth < kMinDepth) break;
+        if (!overlap || overlap->depth < kMinDepth) {
+            if (clean != nullptr) *clean = !overlap || overlap->depth < 0.5f * kMinDepth;
+            break;
+        }
         pos += overlap->normal * overlap->depth;
     }
     return pos;

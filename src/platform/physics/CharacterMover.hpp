@@ -37,7 +37,10 @@ class CharacterMover final : public Component {
     // The capsule's centre in world space.
     Vec3 CapsuleCenter() const;
 
-    void OnDisable() override { grounded_ = false; }
+    void OnDisable() override {
+        grounded_ = false;
+        settled_.valid = false;
+    }
 
   private:
     struct Step;  // one move's working state (CharacterMover.cpp)
@@ -45,7 +48,9 @@ class CharacterMover final : public Component {
     bool CanMove();
     std::string Problem() const;
     Capsule WorldCapsule() const;
-    Vec3 Depenetrate(const Step& s, Vec3 pos) const;
+    // Pushes `pos` out of overlaps; `clean` tells whether it ended with none left worth pushing.
+    Vec3 Depenetrate(const Step& s, Vec3 pos, bool* clean = nullptr) const;
+    bool StillSettled(const Step& s, Vec3 start) const;
     Vec3 Slide(Step& s, Vec3 pos, Vec3 motion, bool across) const;
     bool TryStep(Step& s, Vec3& pos, Vec3 motion) const;
     Vec3 MoveDown(Step& s, Vec3 pos, float drop, float snap) const;
@@ -53,6 +58,15 @@ class CharacterMover final : public Component {
     bool ProbeGround(const Step& s, Vec3 pos) const;
 
     bool grounded_ = false;
+    // Where the last move left the capsule free of overlaps, and the world it was free in: a move
+    // that starts there in the same world has nothing to push out of.
+    struct Settled {
+        bool valid = false;
+        Vec3 center{0, 0, 0};
+        Capsule shape;
+        uint64_t worldVersion = 0;
+    };
+    Settled settled_;
     std::string reportedProblem_;  // each problem is logged once, until it is fixed
 };
 

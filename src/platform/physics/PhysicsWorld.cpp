@@ -104,6 +104,7 @@ void PhysicsWorld::Add(Collider& collider) {
     collider.world_ = this;
     collider.body_ = body.get();
     impl_->bodies.push_back(std::move(body));
+    ++version_;
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
@@ -118,6 +119,7 @@ void PhysicsWorld::Remove(Collider& collider) {
     bodies.pop_back();
     collider.world_ = nullptr;
     collider.body_ = nullptr;
+    ++version_;
 }
 
 size_t PhysicsWorld::ColliderCount() const {
@@ -131,10 +133,17 @@ void PhysicsWorld::SyncTransforms() {
 void PhysicsWorld::Sync(ColliderBody& body) {
     Collider& collider = body.Owner();
     const Transform& t = collider.GetTransform();
-    const Pose pose{t.Position(), t.Rotation(), t.WorldScale()};
+    // An object that has not moved since the last sync keeps its pose; only the fields are checked.
+    const uint64_t stamp = t.WorldStamp();
+    const bool moved = stamp != body.syncedStamp || !body.inBroadphase;
+    const Pose pose = moved ? Pose{t.Position(), t.Rotation(), t.WorldScale()} : body.Placed();
     const ColliderShape shape = collider.Shape(pose.scale);
     const bool reshape = body.NeedsRebuild(shape);
-    if (!reshape && body.IsPlacedAt(pose)) return;
+    if (!reshape && body.IsPlacedAt(pose)) {
+        body.syncedStamp = stamp;
+        return;
+    }
+    ++version_;
 
     auto report = [&](const std::string& problem) {
         impl_->Leave(body);
@@ -152,6 +161,7 @@ void PhysicsWorld::Sync(ColliderBody& body) {
     if (!Finite(pose.position) || !physics_detail::Finite(pose.rotation) || !Finite(pose.scale))
         return report("its object's world position, rotation or scale is not finite");
     body.Place(pose);
+    body.syncedStamp = stamp;
     if (body.inBroadphase)
         impl_->world.updateSingleAabb(&body.Object());
     else

@@ -64,6 +64,9 @@ class PhysicsWorld final : public SceneService {
     void SyncTransforms();
     // Colliders in the world (running ones, including those whose shape is unusable for now).
     size_t ColliderCount() const;
+    // Changes whenever a collider joins, leaves, moves or changes shape: queries asked again with the
+    // same arguments and the same version give the same answers.
+    uint64_t Version() const { return version_; }
     Scene& GetScene() const { return scene_; }
 
     // Applies to mesh colliders whose shape is built from now on (a tree cached in the other layout
@@ -82,6 +85,7 @@ class PhysicsWorld final : public SceneService {
 
     Scene& scene_;
     std::unique_ptr<Impl> impl_;
+    uint64_t version_ = 0;
 };
 
 }  // namespace jw

@@ -60,6 +60,10 @@ class Transform {
     Vec3 DirectionToWorld(Vec3 local) const { return Rotation() * local; }
     Vec3 DirectionToLocal(Vec3 world) const { return glm::inverse(Rotation()) * world; }
 
+    // A number that names the current world values: it changes whenever this object or a parent moves
+    // or the parent changes, so a caller that kept the last one knows whether to look again.
+    uint64_t WorldStamp() const { return Refresh(); }
+
     // Turns by Euler angles about the object's own axes (applied after the current rotation).
     void RotateLocal(Vec3 degrees) { LocalRotation(localRotation_ * math::Euler(degrees)); }
     void Translate(Vec3 worldDelta) { Position(Position() + worldDelta); }

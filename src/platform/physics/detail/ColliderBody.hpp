@@ -55,7 +55,8 @@ class ColliderBody {
     // The world's bookkeeping.
     size_t index = 0;
     bool inBroadphase = false;
-    std::string problem;  // the last problem reported, so each is logged once
+    uint64_t syncedStamp = 0;  // the object's world stamp at the last sync that placed it
+    std::string problem;       // the last problem reported, so each is logged once
 
   private:
     Collider& owner_;
