@@ -1,3 +1,4 @@
+#include "menus/LookSpeedSetting.hpp"
 #include "menus/MenusTypes.hpp"
 
 #include "menus/AdTimer.hpp"
@@ -20,6 +21,7 @@ void RegisterMenusTypes([[maybe_unused]] Registry& r) {
     r.AddRecord<GunsInfo>("GunsInfo");
     r.Add<GunSelection>("GunSelection");
     r.Add<MenuUi>("MenuUi");
+    r.Add<LookSpeedSetting>("LookSpeedSetting");
     r.Add<PanelNavigation>("PanelNavigation");
     r.Add<AudioManager>("AudioManager");
     r.Add<Splash>("Splash");

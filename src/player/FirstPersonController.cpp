@@ -10,6 +10,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/EventSystem.hpp"
 #include "platform/ui/Graphic.hpp"
+#include "player/LookSpeed.hpp"
 #include "player/MobileInput.hpp"
 
 namespace jw {
@@ -64,6 +65,8 @@ void FirstPersonController::Describe(TypeBuilder<FirstPersonController>& t) {
 }
 
 void FirstPersonController::OnFirstRun() {
+    // The player's look speed from the settings panel scales the scene's sensitivity, once per scene.
+    sensitivity *= LookSpeed::Factor(LookSpeed::Saved());
     isAtStartPosition_bool = false;
     StartRoutine(InitializingPosition());
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayerFixture.hpp"
+#include "platform/prefs/PreferencesStore.hpp"
 #include "player/FirstPersonController.hpp"
 
 namespace jw::test {
@@ -366,6 +367,35 @@ TEST_F(FirstPersonControllerTest, AMoverGoneAtRunTimeIsReportedOnceAndTheRestGoe
         if (line.find("'characterController' is gone") != std::string::npos) ++reports;
     EXPECT_EQ(reports, 1);
 }
+
+// The look speed saved from the settings panel scales the drag's turn when the controller first runs;
+// nothing saved, or a step outside 1..10, turns at the scene's own sensitivity.
+struct LookSpeedCase {
+    const char* name;
+    int saved;  // 0: nothing saved
+    float pitch;
+};
+
+class SavedLookSpeedTest : public FirstPersonControllerTest,
+                           public ::testing::WithParamInterface<LookSpeedCase> {};
+
+TEST_P(SavedLookSpeedTest, ScalesTheTurnOfADrag) {
+    const LookSpeedCase& c = GetParam();
+    if (c.saved != 0) PreferencesStore::Current().SetInt("LookSpeed_Pref", c.saved);
+    FirstPersonController& fpc = Load();
+    Drag(1, kFree, {0, 100});  // 100 px x 3 x 1/60 s = 5 degrees at the scene's sensitivity
+    EXPECT_NEAR(fpc.rotationY, c.pitch, 1e-4f);
+    Finger(1, TouchPhase::Ended, kFree + Vec2(0, 100));
+    Drag(2, kFree, {0, 100});
+    EXPECT_NEAR(fpc.rotationY, 2 * c.pitch, 1e-4f) << "scaled once, not again on each frame";
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, SavedLookSpeedTest,
+                         ::testing::Values(LookSpeedCase{"NothingSaved", 0, -5}, LookSpeedCase{"Slowest", 1, -1},
+                                           LookSpeedCase{"Middle", 5, -5}, LookSpeedCase{"Fastest", 10, -10},
+                                           LookSpeedCase{"AboveTheTop", 11, -5},
+                                           LookSpeedCase{"Negative", -3, -5}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace jw::test
