@@ -8,11 +8,7 @@
 
 namespace jw {
 
-namespace {
-
-Ref<WaterUsage> gInstance;
-
-}  // namespace
+namespace {}  // namespace
 
 void WaterUsage::Describe(TypeBuilder<WaterUsage>& t) {
     t.Field("waterLevelImage", &WaterUsage::waterLevelImage).Required();
@@ -20,14 +16,6 @@ void WaterUsage::Describe(TypeBuilder<WaterUsage>& t) {
     t.Field("waterPercentage_text", &WaterUsage::waterPercentage_text).Required();
     t.Operation("DecreaseWaterLevel", &WaterUsage::DecreaseWaterLevel);
     t.Operation("GetWaterPercentageLeft", &WaterUsage::GetWaterPercentageLeft);
-}
-
-WaterUsage* WaterUsage::Instance() {
-    return gInstance.Get();
-}
-
-void WaterUsage::Instance(WaterUsage* instance) {
-    gInstance = instance;
 }
 
 void WaterUsage::OnCreate() {

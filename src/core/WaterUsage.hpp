@@ -5,21 +5,18 @@
 
 #include "core/MissingReferences.hpp"
 #include "platform/scene/Registry.hpp"
+#include "platform/scene/SingleInstance.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
 
 namespace jw {
 
-class WaterUsage : public Component {
+class WaterUsage : public Component, public SingleInstance<WaterUsage> {
   public:
     // At or below this the tank counts as empty: no rays, and the refill offer opens.
     static constexpr float kEmpty = 0.01f;
 
     static void Describe(TypeBuilder<WaterUsage>& t);
-    // The single instance: the one created last (null once it is destroyed).
-    static WaterUsage* Instance();
-    static void Instance(WaterUsage* instance);
-
     void OnCreate() override;
 
     // Removes `amount` (a share of a full tank) and refreshes the bar and the label.

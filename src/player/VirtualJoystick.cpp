@@ -4,24 +4,12 @@
 
 namespace jw {
 
-namespace {
-
-Ref<VirtualJoystick> gInstance;
-
-}  // namespace
+namespace {}  // namespace
 
 void VirtualJoystick::Describe(TypeBuilder<VirtualJoystick>& t) {
     t.Field("joystickTransform", &VirtualJoystick::joystickTransform);
     t.Field("inputVector", &VirtualJoystick::inputVector);
     t.Operation("GetInput", &VirtualJoystick::GetInput);
-}
-
-VirtualJoystick* VirtualJoystick::Instance() {
-    return gInstance.Get();
-}
-
-void VirtualJoystick::Instance(VirtualJoystick* instance) {
-    gInstance = instance;
 }
 
 void VirtualJoystick::OnCreate() {

@@ -4,17 +4,15 @@
 #pragma once
 
 #include "platform/scene/Registry.hpp"
+#include "platform/scene/SingleInstance.hpp"
 #include "platform/ui/PointerHandler.hpp"
 #include "platform/ui/RectWidget.hpp"
 
 namespace jw {
 
-class VirtualJoystick : public Component, public PointerHandler {
+class VirtualJoystick : public Component, public PointerHandler, public SingleInstance<VirtualJoystick> {
   public:
     static void Describe(TypeBuilder<VirtualJoystick>& t);
-    static VirtualJoystick* Instance();
-    static void Instance(VirtualJoystick* instance);
-
     void OnCreate() override;
     void OnDestroy() override;
     void OnPointerDown(const PointerEvent& e) override { OnDrag(e); }

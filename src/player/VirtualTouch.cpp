@@ -7,7 +7,6 @@ namespace jw {
 
 namespace {
 
-Ref<VirtualTouch> gInstance;
 constexpr int kFrameRate = 60;
 
 }  // namespace
@@ -18,14 +17,6 @@ void VirtualTouch::Describe(TypeBuilder<VirtualTouch>& t) {
     t.Field("m_Pressed", &VirtualTouch::m_Pressed);
     t.Field("pointerId", &VirtualTouch::pointerId);
     t.Operation("GetTouchDelta", &VirtualTouch::GetTouchDelta);
-}
-
-VirtualTouch* VirtualTouch::Instance() {
-    return gInstance.Get();
-}
-
-void VirtualTouch::Instance(VirtualTouch* instance) {
-    gInstance = instance;
 }
 
 void VirtualTouch::OnCreate() {

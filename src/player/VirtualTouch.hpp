@@ -3,16 +3,14 @@
 #pragma once
 
 #include "platform/scene/Registry.hpp"
+#include "platform/scene/SingleInstance.hpp"
 #include "platform/ui/PointerHandler.hpp"
 
 namespace jw {
 
-class VirtualTouch : public Component, public PointerHandler {
+class VirtualTouch : public Component, public PointerHandler, public SingleInstance<VirtualTouch> {
   public:
     static void Describe(TypeBuilder<VirtualTouch>& t);
-    static VirtualTouch* Instance();
-    static void Instance(VirtualTouch* instance);
-
     void OnCreate() override;
     void OnDestroy() override;
     void OnFirstRun() override;

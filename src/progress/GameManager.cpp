@@ -7,8 +7,6 @@ namespace jw {
 
 namespace {
 
-Ref<GameManager> gInstance;
-
 // Absent keys read 0, so one query is enough.
 int32_t Read(const char* key) {
     return PreferencesStore::Current().GetInt(key);
@@ -23,14 +21,6 @@ void Write(const char* key, int32_t value) {
 void GameManager::Describe(TypeBuilder<GameManager>&) {
     // No scene fields: the properties live in the preferences store, not in the scene. They are not
     // registered as fields, because a scene file setting one would write the store while it loads.
-}
-
-GameManager* GameManager::Instance() {
-    return gInstance.Get();
-}
-
-void GameManager::Instance(GameManager* instance) {
-    gInstance = instance;
 }
 
 void GameManager::OnCreate() {

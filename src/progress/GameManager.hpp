@@ -6,18 +6,15 @@
 #include <cstdint>
 
 #include "platform/scene/Registry.hpp"
+#include "platform/scene/SingleInstance.hpp"
 
 namespace jw {
 
-class GameManager : public Component {
+class GameManager : public Component, public SingleInstance<GameManager> {
   public:
     static constexpr int32_t kFirstRunCoins = 1000;
 
     static void Describe(TypeBuilder<GameManager>& t);
-    // The single instance: the one created last (null once it is destroyed).
-    static GameManager* Instance();
-    static void Instance(GameManager* instance);
-
     // Applies the first-run defaults once per install, then becomes the instance.
     void OnCreate() override;
 

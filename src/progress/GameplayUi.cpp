@@ -16,7 +16,6 @@ namespace jw {
 
 namespace {
 
-Ref<GameplayUi> gInstance;
 bool gIsModeUnlocked = false;
 
 // Reward codes of the rewarded videos this HUD offers.
@@ -59,14 +58,6 @@ void GameplayUi::Describe(TypeBuilder<GameplayUi>& t) {
     t.Operation("AdsManager_OnRewardsSkipLevel", &GameplayUi::AdsManager_OnRewardsSkipLevel);
     t.Operation("ShowRewardSkipLevel", &GameplayUi::ShowRewardSkipLevel);
     t.Operation("AdsManager_OnRewardAdFailed", &GameplayUi::AdsManager_OnRewardAdFailed);
-}
-
-GameplayUi* GameplayUi::Instance() {
-    return gInstance.Get();
-}
-
-void GameplayUi::Instance(GameplayUi* instance) {
-    gInstance = instance;
 }
 
 bool GameplayUi::isModeUnlocked() {

@@ -11,22 +11,20 @@
 
 #include "core/MissingReferences.hpp"
 #include "platform/scene/Registry.hpp"
+#include "platform/scene/SingleInstance.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
 #include "progress/GameManager.hpp"
 
 namespace jw {
 
-class GameplayUi : public Component {
+class GameplayUi : public Component, public SingleInstance<GameplayUi> {
   public:
     static constexpr int32_t kLevelCoins = 5000;
     static constexpr float kFreezeAfter = 0.5f;
     static constexpr int kMainMenuIndex = 1;
 
     static void Describe(TypeBuilder<GameplayUi>& t);
-    // The single instance: the one created last (null once it is destroyed).
-    static GameplayUi* Instance();
-    static void Instance(GameplayUi* instance);
     // No behaviour reads or writes it.
     static bool isModeUnlocked();
     static void isModeUnlocked(bool value);

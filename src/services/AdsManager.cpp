@@ -16,8 +16,6 @@ namespace jw {
 
 namespace {
 
-Ref<AdsManager> gInstance;
-
 AdsSdk& Sdk() {
     return AdsSdk::Current();
 }
@@ -66,13 +64,14 @@ void AdsManager::Describe(TypeBuilder<AdsManager>& t) {
 }
 
 AdsManager* AdsManager::Instance() {
-    if (AdsManager* live = gInstance.Get()) return live;
+    using Single = SingleInstance<AdsManager>;
+    if (AdsManager* live = Single::Instance()) return live;
     Scene* scene = Engine::Main().CurrentScene();
     if (!scene) return nullptr;
     SceneObject* object = scene->CreateObject("AdsManager");
     object->SurviveLoads();
-    gInstance = object->AddComponent<AdsManager>();
-    return gInstance.Get();
+    Single::Instance(object->AddComponent<AdsManager>());
+    return Single::Instance();
 }
 
 template <typename F>

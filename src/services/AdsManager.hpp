@@ -19,6 +19,7 @@
 #include <string>
 
 #include "platform/scene/Registry.hpp"
+#include "platform/scene/SingleInstance.hpp"
 #include "platform/services/AdsSdk.hpp"
 #include "platform/services/WallClock.hpp"
 
@@ -27,11 +28,11 @@ namespace jw {
 enum class BannerPos : int { Top = 0, Bottom = 1 };
 enum class RectBannerPos : int { TopLeft = 0, BottomLeft = 1 };
 
-class AdsManager : public Component {
+class AdsManager : public Component, public SingleInstance<AdsManager> {
   public:
     static void Describe(TypeBuilder<AdsManager>& t);
     // The single facade; created on first use on an object named "AdsManager" that survives loads.
-    // Null only while no scene is loaded.
+    // Null only while no scene is loaded. (It hides SingleInstance's plain getter and setter.)
     static AdsManager* Instance();
 
     void InitializeAds();
