@@ -1,6 +1,7 @@
 #include "progress/ProgressTypes.hpp"
 
 #include "platform/scene/Registry.hpp"
+#include "progress/FirstPlayHint.hpp"
 #include "progress/GameManager.hpp"
 #include "progress/GameplayManager.hpp"
 #include "progress/GameplaySettings.hpp"
@@ -11,6 +12,7 @@
 namespace jw {
 
 void RegisterProgressTypes([[maybe_unused]] Registry& r) {
+    r.Add<FirstPlayHint>("FirstPlayHint");
     r.Add<GameManager>("GameManager");
     r.Add<GameplayManager>("GameplayManager");
     r.Add<GameplaySettings>("GameplaySettings");

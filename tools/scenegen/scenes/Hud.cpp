@@ -114,13 +114,14 @@ void LevelTop(Node canvas) {
 }
 
 // A hint card under the top readouts: what to do, on two lines. GameplaySettings shows them.
-void Hint(Node canvas, std::string name, std::string first, std::string second) {
+Node Hint(Node canvas, std::string name, std::string first, std::string second) {
     Node card = Shown(canvas, std::move(name), Pinned({0.5f, 1}, {0, -268}, {760, 112}), "sprites/panel.png",
                       {0.02f, 0.05f, 0.1f, 0.72f});
     card.Active(false);
     Caption(card, "Line 1", Pinned({0.5f, 1}, {0, -8}, {740, 50}), std::move(first), 40, "Center",
             {1, 1, 0.7f, 1});
     Caption(card, "Line 2", Pinned({0.5f, 0}, {0, 8}, {740, 44}), std::move(second), 34, "Center");
+    return card;
 }
 
 }  // namespace
@@ -136,8 +137,10 @@ Hud BuildHud(SceneBuilder& b, const HudOptions& options) {
     WaterCard(canvas, options.level ? -106 : -30);
     ProgressCard(canvas, options.level ? -126 : -24);
     if (options.level) {
+        // What to do first, until the player has sprayed for a moment; never again after that.
         Hint(canvas, "Tutorial", "Tap SPRAY, then aim the water at the dirt",
-             "Clean it until the LEVEL GOAL bar is full");
+             "Clean it until the LEVEL GOAL bar is full")
+            .Add("FirstPlayHint");
         Hint(canvas, "Tutorial 2", "Walk with the left stick, drag to look around",
              "SHOW DIRT lights up the spots you missed");
     }
