@@ -5,7 +5,8 @@
 //   with 1024 x 1024 masks on a wide ground;
 // - the first frame after a scene's load against the median of the frames that follow it (the hitch
 //   at level start: mask set-up, first uploads, shader compiles), and the resident memory the loaded
-//   scene added.
+//   scene added;
+// - a frame while the gun sprays a dirty object up close, update and draw together.
 // Each figure is printed as a counter; the same program built from the tree before a change gives the
 // "before" figures.
 //
@@ -25,6 +26,7 @@
 #include "BenchMain.hpp"
 #include "app/GameTypes.hpp"
 #include "core/ObjectDirt.hpp"
+#include "core/WasherGun.hpp"
 #include "platform/base/AssetPaths.hpp"
 #include "platform/desktop/GlObject.hpp"
 #include "platform/desktop/RenderTarget.hpp"
@@ -34,6 +36,8 @@
 #include "platform/scene/Engine.hpp"
 #include "platform/scene/SceneFile.hpp"
 #include "platform/ui/Screen.hpp"
+#include "player/FirstPersonController.hpp"
+#include "player/MobileInput.hpp"
 
 namespace {
 
@@ -203,6 +207,49 @@ BENCHMARK_CAPTURE(BM_FirstFrameAgainstMedian, sandbox, std::string("sandbox"))
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK_CAPTURE(BM_FirstFrameAgainstMedian, yard50, std::string("yard"))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// A frame while the gun sprays the dirty car of the first gameplay scene from close by (the jet and
+// spray aimed along the rays every frame, the splash, the wet sheen, the stamps and their uploads),
+// update and draw together: the median and the slowest of 120 frames.
+void BM_SprayingFrame(benchmark::State& state, const std::string& scene) {
+    if (!NeedsGpu(state)) return;
+    double median = 0, slowest = 0;
+    for (auto _ : state) {
+        if (Status s = Load(scene); !s) return state.SkipWithError(s.error().c_str());
+        for (int i = 0; i < 20; ++i) {  // the start routine places the player
+            Engine::Main().Frame(kFrame);
+            Draw();
+        }
+        SceneObject* body = Engine::Main().CurrentScene()->Find("Player/Body");
+        MobileInput* input = MobileInput::Instance();
+        if (input == nullptr) return state.SkipWithError("the scene has no touch controls to spray with");
+        if (body != nullptr) body->GetTransform().Translate(body->GetTransform().Forward() * 3.0f);
+        // Looking a little down, at the rear window rather than over the roof.
+        if (auto* look = body ? body->Get<FirstPersonController>() : nullptr)
+            look->rotationY = look->currentRotationY = 12;
+        input->IsPressureOn(true);
+        std::vector<double> frames;
+        for (int i = 0; i < 120; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            Engine::Main().Frame(kFrame);
+            Draw();
+            frames.push_back(Seconds(std::chrono::steady_clock::now() - start).count());
+        }
+        slowest = *std::max_element(frames.begin(), frames.end());
+        std::nth_element(frames.begin(), frames.begin() + 60, frames.end());
+        median = frames[60];
+        state.counters["cleaned_percent"] = WasherGun::totalObjectPercentgeHasBeenCleanedTextValue;
+    }
+    state.counters["median_ms"] = median * 1e3;
+    state.counters["slowest_ms"] = slowest * 1e3;
+    Engine::Main().Reset();
+}
+BENCHMARK_CAPTURE(BM_SprayingFrame, gameplay_0, std::string("gameplay_0"))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_SprayingFrame, aim_test, std::string("aim_test_spraying"))
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
