@@ -240,7 +240,10 @@ void BM_SprayingFrame(benchmark::State& state, const std::string& scene) {
         slowest = *std::max_element(frames.begin(), frames.end());
         std::nth_element(frames.begin(), frames.begin() + 60, frames.end());
         median = frames[60];
-        state.counters["cleaned_percent"] = WasherGun::totalObjectPercentgeHasBeenCleanedTextValue;
+        // Mask texels' worth of dirt the rays took off meanwhile: the stamps are part of the frame.
+        const WasherGun* gun = Engine::Main().CurrentScene()->FindFirst<WasherGun>();
+        const ObjectDirt* dirt = gun ? gun->objectDirt.Get() : nullptr;
+        state.counters["dirt_removed"] = dirt ? dirt->dirtAmountTotal - dirt->dirtAmount : 0.0;
     }
     state.counters["median_ms"] = median * 1e3;
     state.counters["slowest_ms"] = slowest * 1e3;
