@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "Bake.hpp"
+#include "Random.hpp"
 
 namespace jw::bake {
 namespace {
@@ -204,9 +205,24 @@ Image BarFill() {
     return image;
 }
 
+// A burst of paper strips in party colours, tumbled every way, on a clear ground: the completion
+// panel shows it large in two corners, so it is drawn as a scatter rather than one piece.
 Image Confetti() {
-    Image image(32, 32);
-    Paint(image, RoundBox({16, 16}, {12, 6}, 2), kWhite);
+    constexpr int kSize = 256, kPieces = 46;
+    const glm::vec4 kColours[] = {{0.96f, 0.26f, 0.31f, 1}, {0.99f, 0.78f, 0.16f, 1},
+                                  {0.24f, 0.67f, 0.98f, 1}, {0.33f, 0.85f, 0.42f, 1},
+                                  {0.78f, 0.38f, 0.96f, 1}, {1, 0.55f, 0.18f, 1}};
+    Image image(kSize, kSize);
+    Rng rng(20261224);
+    for (int i = 0; i < kPieces; ++i) {
+        const glm::vec2 c(rng.Range(16, kSize - 16), rng.Range(16, kSize - 16));
+        const float angle = rng.Range(0, kPi), length = rng.Range(5, 10), width = rng.Range(2.5f, 4.5f);
+        const glm::vec2 along(std::cos(angle), std::sin(angle)), across(-along.y, along.x);
+        Paint(image,
+              Polygon({c - along * length - across * width, c + along * length - across * width,
+                       c + along * length + across * width, c - along * length + across * width}),
+              kColours[i % 6]);
+    }
     return image;
 }
 

@@ -50,11 +50,14 @@ const std::vector<LevelEntry> kYard = {
     {"boat", "rust", 95, 20},
 };
 
+// Each place's sun shines from behind the player's start (every level starts south of its object,
+// looking north), so the side of the object the player first sees is lit and its dirt reads; the
+// places differ in the sun's height and the side it comes from.
 const ModeLook kLooks[kModes] = {
     {"street", 240, {0.62f, 0.74f, 0.88f, 1}, {50, 35, 0}, 0.5f},
-    {"park", 240, {0.55f, 0.78f, 0.98f, 1}, {55, 150, 0}, 0.55f},
-    {"harbour", 220, {0.7f, 0.78f, 0.84f, 1}, {35, 250, 0}, 0.6f},
-    {"yard", 200, {0.98f, 0.8f, 0.62f, 1}, {25, 300, 0}, 0.5f},
+    {"park", 240, {0.55f, 0.78f, 0.98f, 1}, {55, -25, 0}, 0.55f},
+    {"harbour", 220, {0.7f, 0.78f, 0.84f, 1}, {35, 40, 0}, 0.6f},
+    {"yard", 200, {0.98f, 0.8f, 0.62f, 1}, {25, -35, 0}, 0.5f},
 };
 
 }  // namespace
