@@ -9,8 +9,8 @@
 
 #include <vector>
 
-#include "core/MissingReferences.hpp"
 #include "platform/physics/RaycastHit.hpp"
+#include "platform/scene/MissingReferences.hpp"
 #include "platform/scene/Registry.hpp"
 
 namespace jw {

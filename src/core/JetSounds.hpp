@@ -3,8 +3,8 @@
 // mix with it), and a chime rings once each time the object the gun works on snaps clean.
 #pragma once
 
-#include "core/MissingReferences.hpp"
 #include "platform/audio/AudioClip.hpp"
+#include "platform/scene/MissingReferences.hpp"
 #include "platform/scene/Registry.hpp"
 
 namespace jw {

@@ -2,8 +2,8 @@
 // the cleaning progress.
 #pragma once
 
-#include "core/MissingReferences.hpp"
 #include "core/ObjectDirt.hpp"
+#include "platform/scene/MissingReferences.hpp"
 #include "platform/scene/Registry.hpp"
 #include "platform/ui/RawImage.hpp"
 

@@ -8,12 +8,12 @@
 
 #include <vector>
 
-#include "core/MissingReferences.hpp"
 #include "core/ObjectDirt.hpp"
 #include "platform/base/Event.hpp"
 #include "platform/physics/RaycastHit.hpp"
 #include "platform/render/ParticleSystem.hpp"
 #include "platform/render/Texture.hpp"
+#include "platform/scene/MissingReferences.hpp"
 #include "platform/scene/Registry.hpp"
 #include "platform/ui/Text.hpp"
 

@@ -3,7 +3,7 @@
 // spraying, and opens the HUD's refill offer when it runs dry.
 #pragma once
 
-#include "core/MissingReferences.hpp"
+#include "platform/scene/MissingReferences.hpp"
 #include "platform/scene/Registry.hpp"
 #include "platform/scene/SingleInstance.hpp"
 #include "platform/ui/Image.hpp"

@@ -5,8 +5,8 @@
 // scene loads until a set-up with sound on; the sound switch itself only sets the sources' volumes.
 #pragma once
 
-#include "core/MissingReferences.hpp"
 #include "platform/audio/AudioSource.hpp"
+#include "platform/scene/MissingReferences.hpp"
 #include "platform/scene/Registry.hpp"
 #include "progress/GameManager.hpp"
 

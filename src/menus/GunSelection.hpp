@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/MissingReferences.hpp"
 #include "menus/GunsInfo.hpp"
+#include "platform/scene/MissingReferences.hpp"
 #include "platform/scene/Registry.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"

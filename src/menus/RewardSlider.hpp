@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "core/MissingReferences.hpp"
+#include "platform/scene/MissingReferences.hpp"
 #include "platform/scene/Registry.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/RectWidget.hpp"

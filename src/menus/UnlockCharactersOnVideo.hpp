@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/MissingReferences.hpp"
 #include "platform/render/Texture.hpp"
+#include "platform/scene/MissingReferences.hpp"
 #include "platform/scene/Registry.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"

@@ -86,15 +86,10 @@ void FirstPersonController::OnFrame() {
     UpdateGrounded();
 }
 
-void FirstPersonController::ReportMissing(const char* what) {
-    if (reportedMissing_) return;
-    reportedMissing_ = true;
-    Log::Error(std::string("FirstPersonController: ") + what + "; that step is skipped", this);
-}
-
 CharacterMover* FirstPersonController::Mover() {
+    // Required, so a scene always sets it: null means it has gone.
     CharacterMover* mover = characterController.Get();
-    if (mover == nullptr) ReportMissing("'characterController' is gone");
+    if (mover == nullptr) missing_.Skipped("'characterController' is gone");
     return mover;
 }
 
@@ -102,7 +97,7 @@ void FirstPersonController::UpdateMovement() {
     const MobileInput* controls = MobileInput::Instance();
     const JoystickWidget* stick = controls ? controls->joystick.Get() : nullptr;
     if (stick == nullptr) {
-        ReportMissing(controls ? "the joystick of MobileInput is missing" : "there is no MobileInput");
+        missing_.Skipped(controls ? "the joystick of MobileInput is missing" : "there is no MobileInput");
         return;
     }
     CharacterMover* mover = Mover();
@@ -147,7 +142,7 @@ void FirstPersonController::ApplyRotation() {
     if (Camera* cam = playerCam.Get())
         cam->GetTransform().LocalRotation(math::AngleAxis(currentRotationY, math::Right()));
     else
-        ReportMissing("'playerCam' is gone");
+        missing_.Skipped("'playerCam' is gone");
 }
 
 void FirstPersonController::AimAt(Vec3 worldPoint) {

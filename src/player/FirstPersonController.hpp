@@ -8,6 +8,7 @@
 #include "platform/input/Touch.hpp"
 #include "platform/physics/CharacterMover.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/scene/MissingReferences.hpp"
 #include "platform/scene/Registry.hpp"
 #include "platform/ui/RichText.hpp"
 #include "platform/ui/Text.hpp"
@@ -69,10 +70,7 @@ class FirstPersonController : public Component {
     void AddLook(Vec2 fingerMovement, float scale);
     void ApplyRotation();
     CharacterMover* Mover();
-    // Logs a missing reference once, so a broken scene does not flood the log every frame.
-    void ReportMissing(const char* what);
-
-    bool reportedMissing_ = false;
+    MissingReferences missing_{this};
 };
 
 }  // namespace jw

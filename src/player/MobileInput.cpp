@@ -14,16 +14,6 @@ namespace {
 // A stale pointer would outlive a replaced scene; the handle resolves to null instead.
 Ref<MobileInput> gInstance;
 
-// The pressure toggle's optional parts: a scene may leave them unset, but one that was set and has
-// gone since is a broken scene and says so.
-template <typename T>
-T* Resolve(const Ref<T>& ref, const MobileInput* owner, const char* field) {
-    if (T* target = ref.Get()) return target;
-    if (ref.WasSet())
-        Log::Error(std::string("MobileInput: '") + field + "' is gone; that step is skipped", owner);
-    return nullptr;
-}
-
 }  // namespace
 
 void MobileInput::Describe(TypeBuilder<MobileInput>& t) {
@@ -82,7 +72,7 @@ void MobileInput::ShowGunChangeIfAnyUnlocked() {
     PreferencesStore& prefs = PreferencesStore::Current();
     for (const char* key : kUnlockKeys) {
         if (prefs.GetInt(key) != 1) continue;
-        if (SceneObject* button = Resolve(gunChangeButton, this, "gunChangeButton")) button->SetActive(true);
+        if (SceneObject* button = missing_.IfSet(gunChangeButton, "gunChangeButton")) button->SetActive(true);
         return;
     }
 }
@@ -90,16 +80,16 @@ void MobileInput::ShowGunChangeIfAnyUnlocked() {
 void MobileInput::ToggleUpdate() {
     if (a != 0 && a != 1) return;
     const bool turnOn = a == 0;
-    if (SceneObject* on = Resolve(toggleOn, this, "toggleOn")) on->SetActive(turnOn);
-    if (SceneObject* off = Resolve(toggleOff, this, "toggleOff")) off->SetActive(!turnOn);
+    if (SceneObject* on = missing_.IfSet(toggleOn, "toggleOn")) on->SetActive(turnOn);
+    if (SceneObject* off = missing_.IfSet(toggleOff, "toggleOff")) off->SetActive(!turnOn);
     isPressureOn = turnOn;
-    if (SwayNBobScript* sway = Resolve(swayNBobScript, this, "swayNBobScript")) {
+    if (SwayNBobScript* sway = missing_.IfSet(swayNBobScript, "swayNBobScript")) {
         if (turnOn)
             sway->EnablingShake();
         else
             sway->DisblingShake();
     }
-    if (AudioSource* water = Resolve(waterAudioSource, this, "waterAudioSource")) {
+    if (AudioSource* water = missing_.IfSet(waterAudioSource, "waterAudioSource")) {
         if (turnOn)
             water->Play();
         else

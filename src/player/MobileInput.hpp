@@ -5,6 +5,7 @@
 
 #include "platform/audio/AudioSource.hpp"
 #include "platform/base/Event.hpp"
+#include "platform/scene/MissingReferences.hpp"
 #include "platform/scene/Registry.hpp"
 #include "platform/ui/JoystickWidget.hpp"
 
@@ -60,6 +61,10 @@ class MobileInput : public Component {
 
   private:
     void ShowGunChangeIfAnyUnlocked();
+
+    // The pressure toggle's parts are optional: a scene may leave them unset, but one that was set
+    // and has gone since is a broken scene and says so.
+    MissingReferences missing_{this};
 };
 
 }  // namespace jw

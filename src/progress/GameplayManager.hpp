@@ -9,9 +9,9 @@
 #include <optional>
 #include <vector>
 
-#include "core/MissingReferences.hpp"
 #include "core/ObjectDirt.hpp"
 #include "platform/audio/AudioSource.hpp"
+#include "platform/scene/MissingReferences.hpp"
 #include "platform/scene/Registry.hpp"
 #include "platform/services/ReviewService.hpp"
 #include "player/MobileInput.hpp"

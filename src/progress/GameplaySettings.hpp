@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/MissingReferences.hpp"
+#include "platform/scene/MissingReferences.hpp"
 #include "platform/scene/Registry.hpp"
 #include "platform/ui/Text.hpp"
 #include "progress/GameManager.hpp"

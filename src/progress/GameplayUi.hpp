@@ -9,7 +9,7 @@
 // shown the loading panel, the level's completion sequence no longer starts.
 #pragma once
 
-#include "core/MissingReferences.hpp"
+#include "platform/scene/MissingReferences.hpp"
 #include "platform/scene/Registry.hpp"
 #include "platform/scene/SingleInstance.hpp"
 #include "platform/ui/Image.hpp"

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "core/MissingReferences.hpp"
 #include "platform/render/Material.hpp"
+#include "platform/scene/MissingReferences.hpp"
 #include "platform/scene/Registry.hpp"
 #include "progress/GameManager.hpp"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/MissingReferences.hpp"
+#include "platform/scene/MissingReferences.hpp"
 #include "platform/scene/Registry.hpp"
 #include "progress/GameManager.hpp"
 

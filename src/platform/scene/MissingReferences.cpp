@@ -1,6 +1,4 @@
-#include "core/MissingReferences.hpp"
-
-#include <fmt/format.h>
+#include "platform/scene/MissingReferences.hpp"
 
 #include <algorithm>
 
@@ -9,10 +7,20 @@
 
 namespace jw {
 
-void MissingReferences::Missing(std::string_view what, std::string_view why) {
-    if (std::find(reported_.begin(), reported_.end(), what) != reported_.end()) return;
+bool MissingReferences::FirstReport(std::string_view what) {
+    if (std::find(reported_.begin(), reported_.end(), what) != reported_.end()) return false;
     reported_.emplace_back(what);
-    Log::Error(fmt::format("{}.{}: {}; that step is skipped", owner_->TypeName(), what, why), owner_);
+    return true;
+}
+
+void MissingReferences::Missing(std::string_view what, std::string_view why) {
+    if (FirstReport(what))
+        Log::Error(fmt::format("{}.{}: {}; that step is skipped", owner_->TypeName(), what, why), owner_);
+}
+
+void MissingReferences::Skipped(std::string_view what) {
+    if (FirstReport(what))
+        Log::Error(fmt::format("{}: {}; that step is skipped", owner_->TypeName(), what), owner_);
 }
 
 void MissingReferences::Resolved(std::string_view what) {
