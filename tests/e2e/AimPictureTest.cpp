@@ -32,6 +32,10 @@ Rgb At(const ImageData& image, int x, int y) {
     return {image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]};
 }
 
+// The held gun's body and nozzle are red.
+bool LooksLikeTheGun(Rgb c) {
+    return c.r > c.g + 60 && c.r > c.b + 60;
+}
 // The wall's clean paint is a strong blue; its mud is brown (red above blue).
 bool LooksClean(Rgb c) {
     return c.b > c.r + 50 && c.b > c.g + 20;
@@ -51,15 +55,15 @@ class AimPictureTest : public EngineFixture {
 
     // Runs the spraying range through the driver in a window: `commands` after the scene is loaded,
     // then a screenshot.
-    ImageData Shot(const std::vector<std::string>& commands) {
+    ImageData Shot(const std::vector<std::string>& commands, const std::string& scene = "aim_test_spraying") {
         const auto dir = FreshTempDir("aim");
         const auto file = dir / "shot.png";
         std::string input;
         for (const std::string& c : commands) input += c + "\n";
         input += fmt::format(R"({{"cmd":"screenshot","file":"{}"}})", file.string()) + "\n";
         auto run =
-            DriverProcess::Run({"--drive", "--scene", "aim_test_spraying", "--size",
-                                fmt::format("{}x{}", kWidth, kHeight), "--data-dir", (dir / "data").string()},
+            DriverProcess::Run({"--drive", "--scene", scene, "--size", fmt::format("{}x{}", kWidth, kHeight),
+                                "--data-dir", (dir / "data").string()},
                                input);
         EXPECT_EQ(run.code, 0) << run.err;
         auto image = ReadPng(file);
@@ -151,6 +155,24 @@ TEST_F(AimPictureTest, TheJetEndsOnTheSurfaceItHitsOrFadesShortOfOneOutOfReach) 
             EXPECT_GT(reach, toCrosshair * 0.4) << "but it is still drawn";
         }
     }
+}
+
+TEST_F(AimPictureTest, AgainstAWallTheGunStaysInFrontOfIt) {
+    const Vec2 nozzle = NozzleOnScreen();
+    // The wall stands between the eye and the nozzle; nothing splashes over the gun.
+    const ImageData image = Shot(
+        {R"({"cmd":"set","target":{"path":"Player/Eye/Gun/Splash","type":"ParticleSystem"},"field":"emissionRate","value":0})",
+         R"({"cmd":"step","frames":20})"},
+        "aim_test_against_wall");
+    ASSERT_FALSE(image.rgba.empty());
+    // Just behind the nozzle's tip, on the gun's side of it.
+    const Vec2 behind = nozzle + glm::normalize(nozzle - kCrosshair) * 8.0f;
+    int gunPixels = 0;
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
+            if (LooksLikeTheGun(At(image, static_cast<int>(behind.x) + dx, static_cast<int>(behind.y) + dy)))
+                ++gunPixels;
+    EXPECT_GE(gunPixels, 20) << "the nozzle is drawn over the wall, not hidden in it";
 }
 
 }  // namespace

@@ -1,17 +1,21 @@
 // The aiming test range: a dirty flat wall square in front of the player at the gun's working
 // distance, the first gun held as in the gameplay scenes, and the pressure already on. Picture tests
-// spray it and check that the clean patch and the jet's end sit on the crosshair.
+// spray it and check that the clean patch and the jet's end sit on the crosshair. A second range puts
+// the wall so close that the gun's nozzle reaches through it, as when the player stands against an
+// object.
 #include "GeneratedScenes.hpp"
 #include "Widgets.hpp"
 
 namespace jw::scenegen {
 namespace {
 
-// Metres from the eye to the wall: the working distance the gun's rays converge at.
+// Metres from the eye to the wall: the working distance the gun's rays converge at, and nearer than
+// the nozzle (0.85 m ahead of the eye).
 constexpr float kWallDistance = 4.0f;
+constexpr float kAgainstTheWall = 0.55f;
 constexpr float kEyeHeight = 1.6f;
 
-void Range(SceneBuilder& b, bool spraying) {
+void Range(SceneBuilder& b, bool spraying, float wallDistance) {
     b.Root("Sun").Euler({40, 20, 0}).Add("Light").Set("intensity", 1.0).Set("ambientIntensity", 0.5);
     b.Root("Input").Add("MobileInput").Set("isPressureOn", spraying);
     b.Root("Manager").Add("GameManager");
@@ -39,7 +43,7 @@ void Range(SceneBuilder& b, bool spraying) {
     ground.Add("BoxCollider")
         .Set("center", Value::Array{Value(0), Value(-0.05f), Value(0)})
         .Set("size", Value::Array{Value(20), Value(0.1f), Value(20)});
-    Node wall = range.Child("Wall").Position({0, kEyeHeight, kWallDistance}).Scale({6, 4, 1});
+    Node wall = range.Child("Wall").Position({0, kEyeHeight, wallDistance}).Scale({6, 4, 1});
     wall.Add("MeshRenderer").Set("mesh", "meshes/quad.glb").Set("material", "materials/aim_test_wall.json");
     wall.Add("MeshCollider").Set("mesh", "meshes/quad.glb");
     wall.Add("ObjectDirt")
@@ -74,8 +78,10 @@ void Range(SceneBuilder& b, bool spraying) {
         .Set("material", "materials/gun_body_0.json");
 }
 
-const bool idle = AddScene("aim_test", [](SceneBuilder& b) { Range(b, false); });
-const bool spraying = AddScene("aim_test_spraying", [](SceneBuilder& b) { Range(b, true); });
+const bool idle = AddScene("aim_test", [](SceneBuilder& b) { Range(b, false, kWallDistance); });
+const bool spraying = AddScene("aim_test_spraying", [](SceneBuilder& b) { Range(b, true, kWallDistance); });
+const bool close =
+    AddScene("aim_test_against_wall", [](SceneBuilder& b) { Range(b, true, kAgainstTheWall); });
 
 }  // namespace
 }  // namespace jw::scenegen
