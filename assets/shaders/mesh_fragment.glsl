@@ -19,8 +19,8 @@ uniform float _WetAmount;
 // The ambient's colour by the direction a surface faces: a cool sky from above, a warm bounce from the
 // ground below, so sides turned from the sun keep their shape and colour instead of going flat.
 vec3 Ambient(vec3 n) {
-    vec3 sky = uAmbientColor * vec3(0.95, 1.0, 1.12) * 1.25;
-    vec3 ground = uAmbientColor * vec3(1.05, 0.92, 0.78) * 0.7;
+    vec3 sky = uAmbientColor * vec3(0.95, 1.0, 1.12) * 1.5;
+    vec3 ground = uAmbientColor * vec3(1.05, 0.92, 0.78) * 0.95;
     return mix(ground, sky, n.y * 0.5 + 0.5);
 }
 
@@ -30,12 +30,27 @@ vec3 FacingNormal(vec3 normal) {
     return gl_FrontFacing ? n : -n;
 }
 
+// Sides that face away from the sun still get the sky's light from that side of the horizon: a weak,
+// cool fill from the direction opposite the sun, so they keep their colour instead of going black.
+vec3 Fill(vec3 n) {
+    vec3 across = vec3(uLightDirection.x, 0.0, uLightDirection.z);
+    if (dot(across, across) < 1e-6) return vec3(0.0);
+    return uLightColor * vec3(0.8, 0.88, 1.0) * 0.3 * max(dot(n, normalize(across)), 0.0);
+}
+
+// Surfaces close to the ground, and not facing up, see less of the sky: a soft darkening near the
+// ground that sets objects onto it.
+float GroundOcclusion(vec3 n) {
+    float nearGround = 1.0 - smoothstep(0.0, 0.6, vWorldPosition.y);
+    return 1.0 - 0.35 * nearGround * (1.0 - max(n.y, 0.0));
+}
+
 // Diffuse from the sun, wrapped a little round the terminator so the light falls off softly, plus the
-// sky-and-ground ambient.
+// sky-and-ground ambient and the fill.
 vec3 Lit(vec3 albedo, vec3 normal) {
     vec3 n = FacingNormal(normal);
     float wrapped = max((dot(n, -uLightDirection) + 0.25) / 1.25, 0.0);
-    return albedo * (Ambient(n) + uLightColor * wrapped);
+    return albedo * ((Ambient(n) + Fill(n)) * GroundOcclusion(n) + uLightColor * wrapped);
 }
 
 // A highlight of the sun, `sharpness` its exponent and `strength` its weight.
