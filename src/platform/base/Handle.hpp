@@ -3,6 +3,7 @@
 // instead of dangling.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 
@@ -47,8 +48,10 @@ class Ref {
     Ref(T* target) : id_(target ? static_cast<const Handled*>(target)->Id() : HandleId{}) {}
 
     T* Get() const { return static_cast<T*>(HandleTable::Resolve(id_)); }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    // Dereferencing promises the target is there: a null one (never set, or destroyed) fails the
+    // assert instead of handing back null. Code that copes with a missing target tests Get().
+    T* operator->() const { return Checked(); }
+    T& operator*() const { return *Checked(); }
     explicit operator bool() const { return Get() != nullptr; }
     // True when the reference was set to something, even if that is gone now: tells "never set"
     // apart from "destroyed since", which the game logs differently.
@@ -58,6 +61,12 @@ class Ref {
     bool operator==(const T* other) const { return Get() == other; }
 
   private:
+    T* Checked() const {
+        T* target = Get();
+        assert(target != nullptr && "a Ref to nothing was dereferenced; test Get() first");
+        return target;
+    }
+
     HandleId id_;
 };
 
