@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "PlayerFixture.hpp"
 #include "platform/base/AssetPaths.hpp"
 #include "platform/prefs/PreferencesStore.hpp"
+#include "platform/ui/Button.hpp"
 
 namespace jw::test {
 namespace {
@@ -47,6 +50,25 @@ TEST_P(SandboxHudTest, TheChangeGunButtonShowsOnlyWithASecondGunOwned) {
     EXPECT_FALSE(button->ActiveSelf()) << "the scene itself must start it hidden";
     Step(2);
     EXPECT_EQ(button->ActiveSelf(), c.shown);
+}
+
+// The HUD has one way to spray, the toggle: a hold-to-spray button beside it would turn spraying off
+// under a toggle still showing "on". Every pressure call of the HUD's buttons is the toggle's.
+using SandboxHudWiringTest = PlayerFixture;
+
+TEST_F(SandboxHudWiringTest, TheHudSpraysOnlyThroughThePressureToggle) {
+    LoadText(SandboxText(), "sandbox");
+    std::vector<std::string> pressureCalls;
+    const std::function<void(const SceneObject&)> visit = [&](const SceneObject& o) {
+        if (const Button* b = o.Get<Button>())
+            for (const auto* list : {&b->onPress, &b->onPointerDown, &b->onPointerUp})
+                for (const OperationCall& c : *list)
+                    if (c.call == "MobileInput.ToggleUpdate" || c.call.rfind("MobileInput.Pressor", 0) == 0)
+                        pressureCalls.push_back(o.Name() + " " + c.call);
+        for (const auto& child : o.Children()) visit(*child);
+    };
+    visit(*Find("Canvas"));
+    EXPECT_EQ(pressureCalls, std::vector<std::string>{"Pressure MobileInput.ToggleUpdate"});
 }
 
 INSTANTIATE_TEST_SUITE_P(
