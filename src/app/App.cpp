@@ -62,8 +62,10 @@ Status LoadFirstScene(const CommandLine& cl) {
             return Error{fmt::format("no scene has build index {}", s)};
         return engine.LoadNow(index);
     }
+    // The start scene may be hand-written (the asset folder) or generated (the baked assets).
     if (auto first = engine.Builds().ByIndex(0);
-        first && std::filesystem::exists(AssetPaths::ScenesDir() / first->file))
+        first && (AssetPaths::Resolve("scenes/" + first->file).ok() ||
+                  std::filesystem::exists(AssetPaths::ScenesDir() / first->file)))
         return engine.LoadNow(0);
     // Until the menus exist, the playable sandbox; the demo yard when even that is missing.
     if (engine.Builds().ByName("sandbox")) return engine.LoadNow("sandbox");

@@ -1,7 +1,7 @@
 // The four gameplay scenes, "gameplay_0" to "gameplay_3" (build indices 2 to 5): each mode's place
 // with its walls, props, light and sky, its levels expanded from LevelTable.cpp, the first-person
 // player with the five guns (each with its own brush, ray fan, water use and reach), the shared HUD (Hud.cpp)
-// and the level-play panels.
+// and the level-play shell and panels (Panels.cpp).
 // Mode 0's levels stand side by side along one street, dressed by a LevelManager.
 #include <fmt/format.h>
 
@@ -9,6 +9,7 @@
 #include "GeneratedScenes.hpp"
 #include "Hud.hpp"
 #include "LevelTable.hpp"
+#include "Panels.hpp"
 
 namespace jw::scenegen {
 namespace {
@@ -223,35 +224,19 @@ void Street(SceneBuilder& b, Node game) {
 
 void Gameplay(SceneBuilder& b, int mode) {
     const ModeLook& look = ModeLookOf(mode);
-    CopiedObjects shell(b, "levelplay_test");
     CopiedObjects rig(b, "parts/sandbox_yard");
-    Node game = shell.CopyRoot("Game");
+    Node game = GameRoot(b);
     Node sun = b.Root("Sun").Euler({look.sunEuler[0], look.sunEuler[1], look.sunEuler[2]});
     sun.Add("Light").Set("intensity", 1.05f).Set("ambientIntensity", look.ambient);
-    shell.CopyRoot("Water Sound");
-    shell.CopyRoot("Complete Sound");
+    LevelSounds(b);
     Place(b, mode);
     BuiltLevels levels = Levels(b, mode);
     if (mode == 0) Street(b, game);
-    shell.Patch("Play", "GameplaySettings", "levels", levels.levels);
-    shell.Patch("Play", "GameplaySettings", "timeRemaining", look.countdown);
-    shell.Patch("Play", "GameplayManager", "dirtObjects", levels.dirty);
-    shell.Patch("Play", "GameplayManager", "cleanObjects", levels.clean);
-    shell.CopyRoot("Play");
+    LevelPlay levelPlay = LevelPlayRoot(b, game);
+    levelPlay.settings.Set("levels", levels.levels).Set("timeRemaining", look.countdown);
+    levelPlay.manager.Set("dirtObjects", levels.dirty).Set("cleanObjects", levels.clean);
     Hud hud = BuildHud(b, HudOptions{true});
-    // The level play's panels, over the HUD, as the level-play scene keeps them.
-    for (const char* panel : {"Confetti", "Pause", "Weapon Unlock", "Rate Us", "New Mode", "Complete", "Fail",
-                              "Out Of Water", "Loading"})
-        shell.CopyChild(std::string("Canvas/") + panel, hud.canvas);
-    hud.ui.Set("btnReward2x", Value("Complete/Card/Double"))
-        .Set("pnlPause", Value("Pause"))
-        .Set("pnlComplete", Value("Complete"))
-        .Set("pnlFail", Value("Fail"))
-        .Set("pnlShowAd", Value("Out Of Water"))
-        .Set("pnlLoading", Value("Loading"))
-        .Set("rateUsPanel", Value("Rate Us"))
-        .Set("newModeUnlockPanel", Value("New Mode"))
-        .Set("txtRewardScore", Value("Complete/Card/Coins/Amount"));
+    LevelPanels(hud, levelPlay.play);
     rig.Patch("Player/Body/Eye", "Camera", "clearColor",
               Numbers({look.sky[0], look.sky[1], look.sky[2], look.sky[3]}));
     // Override values are paths from the gun they change (five levels down) to the HUD.
