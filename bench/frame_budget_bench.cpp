@@ -1,12 +1,14 @@
 // A phone's frame budget, on whatever OpenGL this machine has (under Xvfb: Mesa's software one), at
-// 1280 x 720:
+// 1280 x 720 with the shipped render scale setting (the 3D scene drawn at that share and stretched,
+// the HUD at full size), in the four gameplay scenes at their first level, the sandbox yard and a
+// synthetic yard of fifty dirty objects with 1024 x 1024 masks on a wide ground:
 // - pixels shaded per screen pixel (fragment shader invocations from the GL pipeline statistics query,
-//   over the frame's pixel count) in the sandbox yard and in a synthetic yard of fifty dirty objects
-//   with 1024 x 1024 masks on a wide ground;
+//   over the frame's pixel count), the whole frame and each stage of it (world, stretch, HUD), beside
+//   the 1.5 the goal allows;
 // - the first frame after a scene's load against the median of the frames that follow it (the hitch
 //   at level start: mask set-up, first uploads, shader compiles), and the resident memory the loaded
 //   scene added;
-// - a frame while the gun sprays a dirty object up close, update and draw together.
+// - a frame while the gun sprays a dirty car up close, update and draw together.
 // Each figure is printed as a counter; the same program built from the tree before a change gives the
 // "before" figures.
 //
@@ -28,6 +30,7 @@
 #include "core/ObjectDirt.hpp"
 #include "core/WasherGun.hpp"
 #include "platform/base/AssetPaths.hpp"
+#include "platform/base/Settings.hpp"
 #include "platform/desktop/GlObject.hpp"
 #include "platform/desktop/RenderTarget.hpp"
 #include "platform/desktop/Renderer.hpp"
@@ -135,36 +138,38 @@ bool NeedsGpu(benchmark::State& state) {
     return false;
 }
 
-// Fragment shader invocations of one drawn frame, over the frame's pixels.
-double ShadedPerPixel() {
-    GLuint query = 0;
-    glGenQueries(1, &query);
-    glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, query);
-    Draw();
-    glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
-    GLuint64 invocations = 0;
-    glGetQueryObjectui64v(query, GL_QUERY_RESULT, &invocations);
-    glDeleteQueries(1, &query);
+double PerPixel(int64_t invocations) {
     return static_cast<double>(invocations) / (double{kWidth} * kHeight);
 }
 
 void BM_ShadedPerPixel(benchmark::State& state, const std::string& scene) {
     if (!NeedsGpu(state)) return;
-    if (!epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query"))
+    if (!gpu->renderer->CountFragments(true))
         return state.SkipWithError("this OpenGL has no pipeline statistics query");
     if (Status s = Load(scene); !s) return state.SkipWithError(s.error().c_str());
     for (int i = 0; i < 10; ++i) {
         Engine::Main().Frame(kFrame);
         Draw();
     }
-    double shaded = 0;
+    RenderStats stats;
     for (auto _ : state) {
         Engine::Main().Frame(kFrame);
-        shaded = ShadedPerPixel();
+        Draw();
+        stats = gpu->renderer->LastFrame();
     }
-    state.counters["shaded_per_pixel"] = shaded;
+    gpu->renderer->CountFragments(false);
+    state.counters["shaded_per_pixel"] =
+        PerPixel(stats.fragmentsWorld + stats.fragmentsStretch + stats.fragmentsUi);
+    state.counters["world"] = PerPixel(stats.fragmentsWorld);
+    state.counters["stretch"] = PerPixel(stats.fragmentsStretch);
+    state.counters["hud"] = PerPixel(stats.fragmentsUi);
+    state.counters["allowed"] = 1.5;
     Engine::Main().Reset();
 }
+BENCHMARK_CAPTURE(BM_ShadedPerPixel, gameplay_0, std::string("gameplay_0"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ShadedPerPixel, gameplay_1, std::string("gameplay_1"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ShadedPerPixel, gameplay_2, std::string("gameplay_2"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ShadedPerPixel, gameplay_3, std::string("gameplay_3"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ShadedPerPixel, sandbox, std::string("sandbox"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ShadedPerPixel, yard50, std::string("yard"))->Unit(benchmark::kMillisecond);
 
@@ -172,7 +177,7 @@ BENCHMARK_CAPTURE(BM_ShadedPerPixel, yard50, std::string("yard"))->Unit(benchmar
 // timed apart from the thirty frames after it.
 void BM_FirstFrameAgainstMedian(benchmark::State& state, const std::string& scene) {
     if (!NeedsGpu(state)) return;
-    double first = 0, firstUpdate = 0, median = 0, resident = 0;
+    double first = 0, firstUpdate = 0, median = 0, resident = 0, firstTexels = 0;
     for (auto _ : state) {
         Engine::Main().Reset();
         const double residentBefore = ResidentMb();
@@ -185,6 +190,7 @@ void BM_FirstFrameAgainstMedian(benchmark::State& state, const std::string& scen
         firstUpdate = Seconds(std::chrono::steady_clock::now() - start).count();
         Draw();
         first = Seconds(std::chrono::steady_clock::now() - start).count();
+        firstTexels = static_cast<double>(gpu->renderer->LastFrame().texelsUploaded);
         std::vector<double> frames;
         for (int i = 0; i < 30; ++i) {
             start = std::chrono::steady_clock::now();
@@ -200,9 +206,23 @@ void BM_FirstFrameAgainstMedian(benchmark::State& state, const std::string& scen
     state.counters["first_update_ms"] = firstUpdate * 1e3;
     state.counters["median_ms"] = median * 1e3;
     state.counters["first_over_median"] = first / median;
+    state.counters["allowed"] = 2;
+    state.counters["first_texels_uploaded"] = firstTexels;
     state.counters["resident_MB_added"] = resident;
     Engine::Main().Reset();
 }
+BENCHMARK_CAPTURE(BM_FirstFrameAgainstMedian, gameplay_0, std::string("gameplay_0"))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_FirstFrameAgainstMedian, gameplay_1, std::string("gameplay_1"))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_FirstFrameAgainstMedian, gameplay_2, std::string("gameplay_2"))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_FirstFrameAgainstMedian, gameplay_3, std::string("gameplay_3"))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK_CAPTURE(BM_FirstFrameAgainstMedian, sandbox, std::string("sandbox"))
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
@@ -260,6 +280,12 @@ BENCHMARK_CAPTURE(BM_SprayingFrame, aim_test, std::string("aim_test_spraying"))
 
 int main(int argc, char** argv) {
     return jw::bench::Main(argc, argv, "frame_budget_bench", &gpu, [] {
-        if (gpu != nullptr) WarmUpIfAble(*gpu->renderer, 0);
+        if (gpu == nullptr) return;
+        WarmUpIfAble(*gpu->renderer, 0);
+        // The render scale the game draws at by default, as the window applies it.
+        if (Settings::Main().Load(AssetPaths::DataRoot() / "settings.json", {}).ok() &&
+            Settings::Main().Has("render.scale"))
+            gpu->renderer->RenderScale(Renderer::SceneScaleFor(
+                static_cast<float>(Settings::Main().GetNumber("render.scale")), kWidth));
     });
 }

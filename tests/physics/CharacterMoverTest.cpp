@@ -130,6 +130,46 @@ TEST_F(CharacterMoverTest, WalksUpAndDownStairsOnTheGround) {
     EXPECT_EQ(airborne, 0) << "frames off the ground on the way";
 }
 
+// The player controller moves twice a frame: the walk across, then the fall. The second move's drop
+// may be answered from the first one's, which must never outlive a change of the world.
+TEST_F(CharacterMoverTest, AWalkThenAFallEachFrameKeepsToTheGround) {
+    std::string stairs;
+    for (int i = 0; i < 5; ++i)
+        stairs +=
+            fmt::format(R"({}{{"name": "Stair {}", "position": [{}, {}, 0],
+            "components": [{{"type": "BoxCollider", "size": [{}, {}, 4]}}]}})",
+                        i == 0 ? "" : ",", i, 4 + 0.2f * i, 0.1f * (i + 1), 4 - 0.4f * i, 0.2f * (i + 1));
+    CharacterMover& mover = Load(Ground::Box, stairs);
+    constexpr float kDt = 1.0f / 60;
+    int airborne = 0;
+    float lowest = 10;
+    auto frames = [&](float vx, int count) {
+        for (int i = 0; i < count; ++i) {
+            mover.Move({vx * kDt, 0, 0});
+            mover.Move({0, -2 * kDt, 0});
+            Step(1, kDt);
+            airborne += !mover.IsGrounded();
+            lowest = std::min(lowest, PlayerAt().y);
+        }
+    };
+    frames(2, 144);
+    EXPECT_GT(PlayerAt().x, 4.0f);
+    EXPECT_NEAR(PlayerAt().y, kStandY + 1.0f, 0.02f);
+    frames(-2, 144);
+    EXPECT_LT(PlayerAt().x, 0.5f);
+    EXPECT_NEAR(PlayerAt().y, kStandY, 0.02f);
+    EXPECT_EQ(airborne, 0) << "frames off the ground on the way";
+    EXPECT_GE(lowest, kStandY - 1e-3f);
+
+    // The floor drops between the walk and the fall: the fall finds it at its new height.
+    mover.Move({0.01f, 0, 0});
+    SceneObject* floor = Find("Floor");
+    floor->GetTransform().Position(floor->GetTransform().Position() - Vec3(0, 0.1f, 0));
+    mover.Move({0, -2 * kDt, 0});
+    EXPECT_NEAR(PlayerAt().y, kStandY - 0.1f, 2e-3f);
+    EXPECT_TRUE(mover.IsGrounded());
+}
+
 TEST_F(CharacterMoverTest, StopsInAnInsideCorner) {
     // Two walls meeting at (2, 2); walking into the corner at 45 degrees must not squeeze through.
     CharacterMover& mover = Load(Ground::Box, R"({"name": "East", "position": [2.5, 1.5, 0],

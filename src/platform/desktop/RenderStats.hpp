@@ -14,6 +14,11 @@ struct RenderStats {
     int fullTextureUploads = 0;  // whole textures sent (first use, or the texture asked for it)
     int rectUploads = 0;         // changed rectangles sent
     int64_t texelsUploaded = 0;  // in both kinds together
+    // Fragment shader invocations of each stage, when the renderer counts them (see
+    // Renderer::CountFragments); -1 when it does not.
+    int64_t fragmentsWorld = -1;    // the 3D scene: meshes, sky and ground, particles
+    int64_t fragmentsStretch = -1;  // the scaled scene stretched over the frame (0 when not scaled)
+    int64_t fragmentsUi = -1;       // the UI over it
 };
 
 }  // namespace jw

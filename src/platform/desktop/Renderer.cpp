@@ -38,7 +38,9 @@ Renderer::Renderer()
     textures_->CountInto(&stats_);
 }
 
-Renderer::~Renderer() = default;
+Renderer::~Renderer() {
+    if (fragmentQuery_ != 0) glDeleteQueries(1, &fragmentQuery_);
+}
 
 void Renderer::Draw(Scene& scene, int width, int height) {
     stats_ = {};
@@ -54,15 +56,42 @@ void Renderer::Draw(Scene& scene, int width, int height) {
     glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // 2. The world, when there is an eye to see it from.
+    BeginCount();
     if (view.hasCamera) {
         scenePass_->Draw(scene, view, time, stats_);
         particlePass_->Draw(scene, view, time, stats_);
     }
+    EndCount(stats_.fragmentsWorld);
     // 3. A scaled scene is stretched over the frame, then the UI goes over it at the frame's own size.
+    BeginCount();
     if (scaled) StretchScene(static_cast<GLuint>(frame), sceneWidth, sceneHeight, width, height);
+    EndCount(stats_.fragmentsStretch);
     glViewport(0, 0, width, height);
+    BeginCount();
     uiPass_->Draw(scene, width, height, stats_);
+    EndCount(stats_.fragmentsUi);
     FreeUnusedGpuCopies();
+}
+
+bool Renderer::CountFragments(bool on) {
+    if (on && fragmentQuery_ == 0) {
+        if (!epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query")) return false;
+        glGenQueries(1, &fragmentQuery_);
+    }
+    countFragments_ = on;
+    return true;
+}
+
+void Renderer::BeginCount() {
+    if (countFragments_) glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, fragmentQuery_);
+}
+
+void Renderer::EndCount(int64_t& into) {
+    if (!countFragments_) return;
+    glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+    GLuint64 invocations = 0;
+    glGetQueryObjectui64v(fragmentQuery_, GL_QUERY_RESULT, &invocations);
+    into = static_cast<int64_t>(invocations);
 }
 
 void Renderer::RenderScale(float scale) {

@@ -56,12 +56,19 @@ class Renderer {
     std::vector<uint8_t> ReadPixels(int x, int y, int width, int height) const;
     // What the last Draw (and any Upload since) did.
     const RenderStats& LastFrame() const { return stats_; }
+    // Counts the fragment shader invocations of each stage of the frames drawn from now on into
+    // LastFrame(), through the pipeline statistics query. Each count waits for its stage to finish, so
+    // this is for measuring, not for play. False (and nothing counted) where the OpenGL lacks the query.
+    bool CountFragments(bool on);
 
   private:
     void FreeUnusedGpuCopies();
     // Where the 3D scene goes: the bound framebuffer, or the scaled one (made or resized as needed).
     bool BindSceneTarget(int width, int height, int& sceneWidth, int& sceneHeight);
     void StretchScene(GLuintLike frame, int sceneWidth, int sceneHeight, int width, int height);
+    // Around each stage while counting fragments: the stage's invocations go into `into`.
+    void BeginCount();
+    void EndCount(int64_t& into);
 
     std::unique_ptr<ShaderCache> shaders_;
     std::unique_ptr<TextureCache> textures_;
@@ -73,6 +80,8 @@ class Renderer {
     RenderStats stats_;
     uint64_t frames_ = 0;
     float renderScale_ = 1.0f;
+    GLuintLike fragmentQuery_ = 0;  // made when counting is first turned on
+    bool countFragments_ = false;
     std::unique_ptr<RenderTarget> sceneTarget_;
 };
 

@@ -19,9 +19,9 @@ constexpr int kDepenetrateIterations = 4;
 constexpr float kMinMove = 1e-6f;
 // Overlaps shallower than this are left alone.
 constexpr float kMinDepth = 1e-4f;
-// A move that starts within this of where the last one left the capsule clear (overlaps under half
-// kMinDepth), in an unchanged world, skips the push out: so small a shift cannot open an overlap
-// deep enough to push.
+// A capsule within this of where a move last left it clear (overlaps under half kMinDepth), in an
+// unchanged world, skips the push out: so small a shift cannot open an overlap deep enough to push.
+// Sweeps straight down from within this of the last one's column reuse its answer.
 constexpr float kSettledTolerance = 1e-5f;
 // The sweeps stop this far short of touching (at most, a quarter of the skin), so that the next sweep
 // never starts in contact, which the library's convex casts do not report reliably.
@@ -79,6 +79,7 @@ struct CharacterMover::Step {
     float stepOffset;
     float minGroundY;  // the least up component of a walkable normal
     const SceneObject* self;
+    Drop* lastDrop;
     bool canStep = false;
     bool touchedGround = false;
 
@@ -86,7 +87,34 @@ struct CharacterMover::Step {
     // Where the ground is under a mover standing on it.
     float Foot(Vec3 center) const { return center.y - 0.5f * shape.height; }
     std::optional<SweepHit> Sweep(Vec3 from, Vec3 motion) const {
-        return world.SweepCapsule(shape, from, from + motion, self);
+        const bool down = motion.x == 0 && motion.z == 0 && motion.y < 0;
+        if (down) {
+            if (auto known = KnownDrop(from, -motion.y)) return *known;
+        }
+        auto hit = world.SweepCapsule(shape, from, from + motion, self);
+        if (down) *lastDrop = {true, from, shape, world.Version(), -motion.y, hit};
+        return hit;
+    }
+    // The answer to a sweep `length` down from `from`, when the last sweep down already gives it: the
+    // same column and world, starting on the stretch that sweep found clear.
+    std::optional<std::optional<SweepHit>> KnownDrop(Vec3 from, float length) const {
+        const Drop& d = *lastDrop;
+        if (!d.valid || d.worldVersion != world.Version() || d.shape.radius != shape.radius ||
+            d.shape.height != shape.height)
+            return std::nullopt;
+        const float below = d.from.y - from.y;
+        if (std::abs(from.x - d.from.x) > kSettledTolerance ||
+            std::abs(from.z - d.from.z) > kSettledTolerance || below < 0)
+            return std::nullopt;
+        if (d.hit) {
+            if (below > d.hit->distance) return std::nullopt;
+            if (d.hit->distance - below > length) return std::optional<SweepHit>{};
+            SweepHit hit = *d.hit;
+            hit.distance -= below;
+            return hit;
+        }
+        if (below + length > d.reach) return std::nullopt;
+        return std::optional<SweepHit>{};
     }
     // How far short of a hit to stop so that the gap along the surface normal is the contact gap.
     float BackOff(Vec3 dir, Vec3 n) const { return gap / std::max(-glm::dot(dir, n), kMinApproach); }
@@ -166,7 +194,8 @@ void CharacterMover::Move(Vec3 delta) {
            gap,
            stepOffset,
            std::cos(slopeLimit * math::kDegToRad),
-           Object()};
+           Object(),
+           &lastDrop_};
     const Vec3 start = CapsuleCenter();
 
     // Out of anything that moved into the capsule, across (climbing steps only from the ground),
@@ -179,13 +208,15 @@ void CharacterMover::Move(Vec3 delta) {
         pos = Slide(s, pos, Vec3(0, delta.y, 0), false);
     else
         pos = MoveDown(s, pos, -delta.y, grounded_ ? stepOffset : 0.0f);
+    const bool settled = StillSettled(s, pos);
     bool clean = false;
-    pos = Depenetrate(s, pos, &clean);
+    if (!settled) pos = Depenetrate(s, pos, &clean);
     grounded_ = delta.y <= 0 && (s.touchedGround || ProbeGround(s, pos));
 
     Transform& t = GetTransform();
     t.Position(t.Position() + (pos - start));
-    settled_ = {clean, pos, s.shape, world.Version()};
+    // Kept where it was when still settled, so that small steps cannot creep away from the test.
+    if (!settled) settled_ = {clean, pos, s.shape, world.Version()};
 }
 
 bool CharacterMover::StillSettled(const Step& s, Vec3 start) const {

@@ -9,6 +9,7 @@
 // by y, radius by the larger of x and z) and stays upright whatever the object's rotation.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/physics/CapsuleQuery.hpp"
@@ -40,6 +41,7 @@ class CharacterMover final : public Component {
     void OnDisable() override {
         grounded_ = false;
         settled_.valid = false;
+        lastDrop_.valid = false;
     }
 
   private:
@@ -67,6 +69,17 @@ class CharacterMover final : public Component {
         uint64_t worldVersion = 0;
     };
     Settled settled_;
+    // The last sweep straight down, so a second one from the same column in the same world (the
+    // vertical move after the walk of the same frame) is answered from it.
+    struct Drop {
+        bool valid = false;
+        Vec3 from{0, 0, 0};
+        Capsule shape;
+        uint64_t worldVersion = 0;
+        float reach = 0;  // how far down it looked
+        std::optional<SweepHit> hit;
+    };
+    Drop lastDrop_;
     std::string reportedProblem_;  // each problem is logged once, until it is fixed
 };
 
