@@ -1,6 +1,8 @@
 #include "player/TurnDeviceScreen.hpp"
 
+#include "platform/time/Clock.hpp"
 #include "platform/ui/Screen.hpp"
+#include "progress/GameplayUi.hpp"
 
 namespace jw {
 
@@ -21,7 +23,15 @@ void TurnDeviceScreen::Follow() {
     if (cover == nullptr) return;
     const bool upright = IsUpright(Screen::Width(), Screen::Height());
     // Only a change is applied, so the cover's own children are not re-enabled every frame.
-    if (cover->ActiveSelf() != upright) cover->SetActive(upright);
+    if (cover->ActiveSelf() == upright) return;
+    cover->SetActive(upright);
+    if (upright) PauseARunningLevel();
+}
+
+void TurnDeviceScreen::PauseARunningLevel() {
+    GameplayUi* ui = GameplayUi::Instance();
+    if (ui == nullptr || ui->pnlPause.Get() == nullptr) return;
+    if (Clock::Main().TimeScale() > 0 && !ui->SceneLoadStarted()) ui->ShowPause();
 }
 
 }  // namespace jw

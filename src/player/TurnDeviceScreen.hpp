@@ -2,6 +2,9 @@
 // shows its `screen` (a cover asking the player to turn the device) over the HUD and hides it again
 // once the screen is held sideways. It sits on an object that stays active, above the cover, so it
 // keeps watching while the cover is hidden; a window resized on the desktop is followed too.
+// In a level (a GameplayUi with a pause panel) it also opens the pause panel when it covers a running
+// game, so the countdown does not run out behind the cover and the player comes back to Resume; a
+// game already standing still (a panel's freeze) or leaving the scene is left alone.
 #pragma once
 
 #include "platform/scene/Registry.hpp"
@@ -22,6 +25,7 @@ class TurnDeviceScreen : public Component {
 
   private:
     void Follow();
+    void PauseARunningLevel();
 };
 
 }  // namespace jw
