@@ -1,8 +1,8 @@
 #version 330 core
 // "dirty_surface": a clean surface under a layer of dirt that the washer gun takes off. The mask's
-// green channel says where dirt remains (high: dirty, low: clean). The mask is read smoothly: a few
-// filtered taps a texel apart, blended over a wide band round 0.5 whose middle shifts with the dirt's
-// own grain, so a cleaned patch has soft, ragged edges instead of the mask's square texels.
+// green channel says where dirt remains (high: dirty, low: clean). The mask is read smoothly (filtered,
+// and averaged over a texel near edges) and blended over a wide band round 0.5 whose middle shifts with the dirt's own grain, so a
+// cleaned patch has soft, ragged edges instead of the mask's square texels.
 //   _MainTex, _Color                clean albedo, multiplied      default: white, white
 //   _DirtTex, _DirtColor            dirt albedo, multiplied       default: white, white; a muddy
 //                                   brown when the material gives neither
@@ -24,11 +24,13 @@ uniform float _remainingDirtGlowAmount;
 const vec3 kDefaultDirt = vec3(0.33, 0.24, 0.15);
 const float kSoftEdge = 0.3;  // half the width of the blend between clean and dirty, in mask units
 
-// The mask's green, averaged over a texel round this point (four filtered taps), so edges blur over
-// about two texels.
+// The mask's green, filtered between texels. Near an edge between clean and dirty texels it is
+// averaged over four filtered taps a texel apart, which rounds the texels' corners off; elsewhere one
+// tap says all (software GL pays for every tap).
 float DirtAt(vec2 uv) {
-    vec2 texel = 1.0 / vec2(textureSize(_DirtMask, 0));
-    vec2 o = texel * 0.6;
+    float g = texture(_DirtMask, uv).g;
+    if (g > 0.97 || g < 0.03) return g;
+    vec2 o = 0.6 / vec2(textureSize(_DirtMask, 0));
     return 0.25 * (texture(_DirtMask, uv + vec2(-o.x, -o.y)).g + texture(_DirtMask, uv + vec2(o.x, -o.y)).g +
                    texture(_DirtMask, uv + vec2(-o.x, o.y)).g + texture(_DirtMask, uv + vec2(o.x, o.y)).g);
 }
