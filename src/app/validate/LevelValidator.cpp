@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <ctime>
 
 #include "app/validate/LevelBot.hpp"
 #include "platform/prefs/MemoryPreferencesStore.hpp"
@@ -64,6 +65,7 @@ int RunLevelValidation(std::ostream& out) {
     PreferencesStore* saved = &PreferencesStore::Current();
     PreferencesStore::SetCurrent(&store);
     const auto start = std::chrono::steady_clock::now();
+    const std::clock_t startCpu = std::clock();
     int played = 0, failed = 0;
     double gameSeconds = 0;
     float slowestSpare = 2;
@@ -109,11 +111,13 @@ int RunLevelValidation(std::ostream& out) {
         }
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // The processor time too: on a machine busy with other work the wall clock says less about the run.
+    const double cpu = static_cast<double>(std::clock() - startCpu) / CLOCKS_PER_SEC;
     out << fmt::format(
         "{} levels: {} passed, {} failed; tightest: {}; {:.0f} game seconds in {:.1f} s ({:.0f}x real "
-        "time)\n",
+        "time; {:.1f} s of processor time, {:.0f}x)\n",
         played, played - failed, failed, slowest.empty() ? "none" : slowest, gameSeconds, wall,
-        wall > 0 ? gameSeconds / wall : 0);
+        wall > 0 ? gameSeconds / wall : 0, cpu, cpu > 0 ? gameSeconds / cpu : 0);
     Engine::Main().Reset();
     PreferencesStore::SetCurrent(saved);
     return failed == 0 && played > 0 ? 0 : 1;
