@@ -40,7 +40,7 @@ Node Caption(Node parent, std::string name, const Place& place, std::string text
 // The water card: its caption, the tank's percentage and bar.
 void WaterCard(Node canvas, float top) {
     Node card = Shown(canvas, "Water", Pinned({0, 1}, {40, top}, {380, 104}), "sprites/panel.png", kCard);
-    Caption(card, "Caption", Pinned({0, 1}, {22, -10}, {200, 42}), "WATER", 30, "Left", kCaption);
+    Caption(card, "Caption", Pinned({0, 1}, {22, -10}, {200, 42}), "WATER", 32, "Left", kCaption);
     Caption(card, "Percent", Pinned({1, 1}, {-22, -6}, {150, 48}), "100%", 38, "Right");
     Shown(card, "Bar", Row(16, 30, 44), "sprites/bar_frame.png", {1, 1, 1, 0.9f});
     Node fill = Widget(card, "Fill", Row(22, 18, 58));
@@ -56,7 +56,7 @@ void WaterCard(Node canvas, float top) {
 void ProgressCard(Node canvas, float top) {
     Node card =
         Shown(canvas, "Progress", Pinned({0.5f, 1}, {0, top}, {560, 128}), "sprites/panel.png", kCard);
-    Caption(card, "Caption", Pinned({0, 1}, {22, -8}, {320, 42}), "LEVEL GOAL", 30, "Left", kCaption);
+    Caption(card, "Caption", Pinned({0, 1}, {22, -8}, {320, 42}), "LEVEL GOAL", 32, "Left", kCaption);
     Caption(card, "Percent", Pinned({1, 1}, {-22, -4}, {160, 48}), "0%", 40, "Right");
     Shown(card, "Bar", Row(42, 30, 44), "sprites/bar_frame.png", {1, 1, 1, 0.9f});
     Node fill = Widget(card, "Fill", Row(48, 18, 58));
@@ -66,8 +66,8 @@ void ProgressCard(Node canvas, float top) {
         .Set("fillAmount", 0.0f)
         .Set("fillMethod", "Horizontal")
         .Set("raycastTarget", false);
-    Caption(card, "Object Caption", Pinned({0, 0}, {22, 6}, {320, 34}), "THIS OBJECT", 26, "Left", kObjectTone);
-    Caption(card, "Object Percent", Pinned({1, 0}, {-22, 6}, {160, 34}), "0%", 28, "Right", kObjectTone);
+    Caption(card, "Object Caption", Pinned({0, 0}, {22, 4}, {320, 38}), "THIS OBJECT", 30, "Left", kObjectTone);
+    Caption(card, "Object Percent", Pinned({1, 0}, {-22, 4}, {160, 38}), "0%", 32, "Right", kObjectTone);
 }
 
 // A round button with an icon over a short caption, the caption inside the round.
