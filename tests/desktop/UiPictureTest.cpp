@@ -1,11 +1,12 @@
-// The UI as drawn: which part of an image each fill method leaves showing, and the looks a button's
-// graphic takes when it is pressed or cannot be pressed.
+// The UI as drawn: which part of an image each fill method leaves showing, the looks a button's
+// graphic takes when it is pressed or cannot be pressed, and a label with malformed text.
 #include <gtest/gtest.h>
 
 #include "PictureFixture.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RectWidget.hpp"
+#include "platform/ui/Text.hpp"
 
 namespace jw::test {
 namespace {
@@ -109,6 +110,24 @@ TEST_F(UiPictureTest, ButtonGraphicDarkensWhilePressedAndGreysOutWhenNotInteract
     EXPECT_LT(pressed.g, normal.g - 40) << "pressed: darker";
     EXPECT_LT(pressed.r + pressed.b, 60) << "pressed: still green";
     EXPECT_LT(disabled.g - disabled.r, (normal.g - normal.r) / 2) << "not interactable: drained of colour";
+}
+
+// A label whose bytes are not UTF-8 (here an overlong '/' and a UTF-16 surrogate) shows one
+// replacement mark per bad byte, drawn exactly as the replacement character itself is.
+TEST_F(UiPictureTest, AMalformedLabelShowsReplacementMarks) {
+    if (IsSkipped()) return;
+    SceneObject* label = CurrentScene().CreateObject("Label", Find("Hud"));
+    label->AddComponent<RectWidget>()->sizeDelta = {800, 200};
+    Text* text = label->AddComponent<Text>();
+    text->fontSize = 120;
+    const auto drawn = [&](const char* bytes) {
+        text->text = bytes;
+        return Render().rgba;
+    };
+    const std::vector<uint8_t> malformed = drawn("x\xC0\xAFx\xED\xA0\x80");
+    // Loosely decoded, the first pair would be a '/'.
+    EXPECT_EQ(malformed, drawn("x\xEF\xBF\xBD\xEF\xBF\xBDx\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"))
+        << "one mark per bad byte";
 }
 
 }  // namespace

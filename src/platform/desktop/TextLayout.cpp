@@ -2,32 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/base/Utf8.hpp"
+
 namespace jw {
 
 namespace {
-
-// Decodes UTF-8; a malformed byte becomes U+FFFD, which draws as '?'.
-std::vector<char32_t> Utf8(const std::string& s) {
-    std::vector<char32_t> out;
-    for (size_t i = 0; i < s.size();) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        const int extra = b < 0x80           ? 0
-                          : (b >> 5) == 0x6  ? 1
-                          : (b >> 4) == 0xE  ? 2
-                          : (b >> 3) == 0x1E ? 3
-                                             : -1;
-        char32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
-        bool ok = extra >= 0 && i + static_cast<size_t>(extra) < s.size();
-        for (int k = 1; ok && k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-            ok = (next >> 6) == 0x2;
-            c = (c << 6) | (next & 0x3F);
-        }
-        out.push_back(ok ? c : U'\uFFFD');
-        i += ok ? static_cast<size_t>(extra) + 1 : 1;
-    }
-    return out;
-}
 
 bool IsSpace(char32_t c) {
     return c == U' ' || c == U'\t';
@@ -42,7 +21,7 @@ void TextLayout::Decode(const std::vector<TextRun>& runs) {
         styles_.push_back(fonts_.Get(runs[r].bold, runs[r].pixelSize));
         const FontLibrary::Sized& style = styles_.back();
         char32_t previous = 0;
-        for (char32_t c : Utf8(runs[r].text)) {
+        for (char32_t c : DecodeUtf8(runs[r].text)) {
             float advance = 0;
             if (style.atlas && c != U'\n') {
                 advance = style.atlas->Find(c).advance * style.scale;
