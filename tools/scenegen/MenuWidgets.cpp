@@ -41,8 +41,8 @@ Page MenuPage(Node parent, std::string name, std::string heading, Color backgrou
     if (background.a > 0) Picture(root, "Background", Fill(), "sprites/white.png", background);
     Node backButton = Node::None();
     if (!heading.empty())
-        Caption(root, "Heading", Place{{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -50}, {640, 120}}, std::move(heading),
-                76);
+        Caption(root, "Heading", Place{{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -50}, {600, 120}}, std::move(heading),
+                70);
     if (!back.empty())
         backButton = MenuButton(root, "Back", Place{{0, 1}, {0, 1}, {0, 1}, {40, -40}, {220, 130}}, "BACK", 48,
                                 tone::kGrey, back);

@@ -75,7 +75,7 @@ void Home(Node panels, const Targets& t) {
     Node home = MenuPage(panels, "Home", "", tone::kBlue, {}).root;
     Picture(home, "Glow", At({0.5f, 0.5f}, {0, 140}, {1300, 700}), "sprites/button_round.png", {1, 1, 1, 0.08f});
     Caption(home, "Title", At({0.5f, 0.5f}, {0, 250}, {1300, 240}), "JETWASH", 200);
-    Caption(home, "Tagline", At({0.5f, 0.5f}, {0, 100}, {1300, 80}), "Spray it clean, earn coins, get bigger guns",
+    Caption(home, "Tagline", At({0.5f, 0.5f}, {0, 80}, {1300, 80}), "Spray it clean, earn coins, get bigger guns",
             48, {0.85f, 0.93f, 1, 1});
     MenuButton(home, "Play", At({0.5f, 0.5f}, {0, -110}, {620, 200}), "PLAY", 96, tone::kGreen,
                {{t.navigation.Ref(), "PanelNavigation.NextButton"}, t.Click()});
@@ -130,7 +130,7 @@ void ModeCard(Node modes, int i, const Targets& t) {
             tone::kGold);
     Caption(card, "Name", Place{{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -40}, {290, 80}}, m.name, 50, tone::kInk);
     Caption(card, "Jobs", Place{{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -120}, {290, 60}}, m.jobs, 38, tone::kInk);
-    Node badge = Picture(card, "Badge", At({0.5f, 0.5f}, {0, 40}, {150, 150}), "sprites/button_round.png", m.badge);
+    Node badge = Picture(card, "Badge", At({0.5f, 0.5f}, {0, 10}, {150, 150}), "sprites/button_round.png", m.badge);
     Caption(badge, "Number", Fill(), std::to_string(i + 1), 84);
 }
 
@@ -264,8 +264,8 @@ void Settings(Node panels, const Targets& t) {
 
 void Showcase(SceneBuilder& b) {
     // Right of the gun card on every shape: at 4:3 the card ends at 0.58 of the width.
-    Node showcase = b.Root("Showcase").Position({1.15f, -0.1f, 3.3f});
-    Node stand = showcase.Child("Stand").Position({0, -0.55f, 0}).Scale({1.5f, 0.18f, 1.5f});
+    Node showcase = b.Root("Showcase").Position({1.1f, -0.1f, 3.3f});
+    Node stand = showcase.Child("Stand").Position({0, -0.4f, 0}).Scale({1.3f, 0.16f, 1.3f});
     stand.Add("MeshRenderer").Set("mesh", "meshes/uv_sphere.glb").Set("material", "materials/menu_showcase.json");
     Node guns = showcase.Child("Guns").Active(false);
     for (int i = 0; i < 5; ++i) {
