@@ -29,6 +29,31 @@ void ForTexels(glm::vec2 a, glm::vec2 b, glm::vec2 c, int size, F&& f) {
     }
 }
 
+// Baked ambient occlusion: the share of a few rays over the hemisphere round the normal (cosine
+// weighted, turned by a per-texel angle so neighbours sample differently) that leave within `kReach`
+// without meeting the object itself or the ground it stands on.
+constexpr float kOcclusionReach = 0.45f;
+constexpr float kOcclusionStrength = 0.38f;  // how much darker a fully enclosed texel gets
+
+float SkyVisibility(const TriangleTree& tree, float groundY, glm::vec3 p, glm::vec3 n, uint32_t seed) {
+    static constexpr glm::vec2 kDisc[6] = {{0.29f, 0.0f},  {-0.14f, 0.5f},  {-0.46f, -0.27f},
+                                           {0.61f, 0.35f}, {-0.2f, -0.78f}, {0.05f, 0.9f}};
+    const glm::vec3 side = std::abs(n.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
+    const glm::vec3 t = glm::normalize(glm::cross(side, n)), b = glm::cross(n, t);
+    const float turn = static_cast<float>((seed * 2654435761u) >> 8) / 16777216.0f * 6.2831853f;
+    const float c = std::cos(turn), s = std::sin(turn);
+    const glm::vec3 from = p + n * 0.01f;
+    int open = 0;
+    for (glm::vec2 d : kDisc) {
+        const glm::vec2 r(c * d.x - s * d.y, s * d.x + c * d.y);
+        const glm::vec3 dir = t * r.x + b * r.y + n * std::sqrt(std::max(0.0f, 1.0f - glm::dot(r, r)));
+        const glm::vec3 to = from + dir * kOcclusionReach;
+        if (to.y < groundY || tree.Blocked(from, to)) continue;
+        ++open;
+    }
+    return static_cast<float>(open) / 6.0f;
+}
+
 }  // namespace
 
 std::vector<SurfaceTexel> RasteriseSurface(const Packed& packed, int size) {
@@ -56,8 +81,15 @@ std::vector<SurfaceTexel> RasteriseSurface(const Packed& packed, int size) {
 
 Image PaintSurface(const Packed& packed, const std::vector<PaintSpec>& paints, int size) {
     Image image(size, size, glm::vec4(0));
+    const TriangleTree tree(packed.mesh);
+    float groundY = INFINITY;
+    for (const glm::vec3& p : packed.mesh.positions) groundY = std::min(groundY, p.y);
     for (const SurfaceTexel& t : RasteriseSurface(packed, size)) {
-        image.At(t.x, t.y) = glm::vec4(PaintColour(paints.at(t.paint), t.position, t.normal), 1);
+        // Creases, wheel arches and what sits near the ground see less sky and are baked darker.
+        const float sky =
+            SkyVisibility(tree, groundY, t.position, t.normal, static_cast<uint32_t>(t.y * size + t.x));
+        const float shade = 1.0f - kOcclusionStrength * (1.0f - sky);
+        image.At(t.x, t.y) = glm::vec4(PaintColour(paints.at(t.paint), t.position, t.normal) * shade, 1);
     }
     // Grow the islands into the gaps, a texel ring at a time, from their painted neighbours.
     for (int ring = 0; ring < 4; ++ring) {
