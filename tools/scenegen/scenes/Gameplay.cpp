@@ -24,9 +24,10 @@ Value Numbers(std::initializer_list<float> values) {
 
 // What sets the guns apart in play: brush side in mask texels (64 a metre; at most 24, so a stamp never
 // reaches past the 12-texel gap between a mask's islands), water per second, reach, and which of the
-// nozzle's ray points it fires through (the rig's fan: Ray 0 to Ray 4, 0.03 apart across, Ray 2 in the
-// middle). A better gun stamps a wider swath for less water. The middle ray comes last: the object the
-// last ray hits is the one whose progress shows, and that is the one the player aims at.
+// nozzle's ray points it fires through (the rig's fan across the nozzle: Ray 0 to Ray 4 from -0.06 to
+// 0.06 a metre out, Ray 2 in the middle, Ray 6 and Ray 7 at -0.09 and 0.09, Ray 5 and Ray 8 at -0.12
+// and 0.12). A better gun stamps a wider swath for less water. The middle ray comes last: the object
+// the last ray hits is the one whose progress shows, and that is the one the player aims at.
 struct GunPlay {
     float brush;
     float water;
@@ -34,11 +35,11 @@ struct GunPlay {
     std::vector<int> rays;
 };
 const GunPlay kGuns[5] = {
-    {16, 0.005f, 8, {1, 3, 2}},          // three rays, 0.06 across
-    {18, 0.0045f, 9, {0, 4, 2}},         // three rays, 0.12 across
-    {20, 0.004f, 9, {0, 1, 3, 4, 2}},    // the whole fan
-    {22, 0.0036f, 10, {0, 1, 3, 4, 2}},  //
-    {24, 0.0032f, 10, {0, 1, 3, 4, 2}},  //
+    {16, 0.005f, 8, {1, 3, 2}},                    // three rays, 0.06 across
+    {18, 0.0045f, 9, {0, 4, 2}},                   // three rays, 0.12 across
+    {20, 0.004f, 9, {0, 1, 3, 4, 2}},              // five rays, 0.12 across
+    {22, 0.0036f, 10, {6, 0, 1, 3, 4, 7, 2}},      // seven rays, 0.18 across
+    {24, 0.0032f, 10, {5, 6, 0, 1, 3, 4, 7, 8, 2}},  // nine rays, 0.24 across
 };
 
 Value RayPoints(const GunPlay& gun) {
