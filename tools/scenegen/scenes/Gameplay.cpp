@@ -35,10 +35,10 @@ struct GunPlay {
     std::vector<int> rays;
 };
 const GunPlay kGuns[5] = {
-    {16, 0.005f, 8, {1, 3, 2}},                    // three rays, 0.06 across
-    {18, 0.0045f, 9, {0, 4, 2}},                   // three rays, 0.12 across
-    {20, 0.004f, 9, {0, 1, 3, 4, 2}},              // five rays, 0.12 across
-    {22, 0.0036f, 10, {6, 0, 1, 3, 4, 7, 2}},      // seven rays, 0.18 across
+    {16, 0.005f, 8, {1, 3, 2}},                      // three rays, 0.06 across
+    {18, 0.0045f, 9, {0, 4, 2}},                     // three rays, 0.12 across
+    {20, 0.004f, 9, {0, 1, 3, 4, 2}},                // five rays, 0.12 across
+    {22, 0.0036f, 10, {6, 0, 1, 3, 4, 7, 2}},        // seven rays, 0.18 across
     {24, 0.0032f, 10, {5, 6, 0, 1, 3, 4, 7, 8, 2}},  // nine rays, 0.24 across
 };
 
