@@ -26,7 +26,7 @@ Modal LevelCard(Node canvas, std::string name, Vec2 size, std::string title, Col
     Node panel = Widget(canvas, std::move(name), Fill()).Active(false);
     panel.Add("Image").Set("sprite", "sprites/white.png").Set("color", ToValue(Color{0, 0, 0, 0.6f}));
     Node card = Widget(panel, "Card", At({0.5f, 0.5f}, {0, 0}, size));
-    card.Add("Image").Set("sprite", "sprites/panel.png").Set("color", ToValue(Color{0.1f, 0.16f, 0.28f, 0.97f}));
+    card.Add("Image").Set("sprite", "sprites/panel.png").Set("color", ToValue(Color{0.1f, 0.16f, 0.28f, 1}));
     Caption(card, "Title", Place{{0, 1}, {1, 1}, {0.5f, 1}, {0, -40}, {-60, 110}}, std::move(title), 88, titleColor);
     return Modal{panel, card};
 }
@@ -198,7 +198,7 @@ void Fail(Node canvas, Value ui) {
 }
 
 void OutOfWater(Node canvas, Value ui) {
-    Modal m = LevelCard(canvas, "Out Of Water", {1000, 700}, "OUT OF WATER!", kTitleWhite);
+    Modal m = LevelCard(canvas, "Out Of Water", {1000, 600}, "OUT OF WATER!", kTitleWhite);
     CardCaption(m.card, "Watch a video to refill your tank");
     Node bar = Picture(m.card, "Timer Bar", FromTop(290, {700, 50}), "sprites/bar_frame.png", tone::kWhite);
     Node fill = Widget(bar, "Fill", Fill({-14, -14}));
