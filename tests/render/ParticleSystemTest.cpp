@@ -1,5 +1,6 @@
 // ParticleSystem: emission at the rate while playing, none after Stop, particles living their lifetime,
-// and the spray leaving along the object's forward axis in world space.
+// the spray leaving along the object's forward axis in world space, and particles ending at the reach
+// they were given (where the surface in front of the emitter was when they left).
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -157,6 +158,24 @@ TEST_F(ParticleSystemTest, HiddenSystemsStopAndClear) {
     EXPECT_FALSE(ps.IsPlaying());
     Find("Spray")->SetActive(true);
     EXPECT_TRUE(ps.IsPlaying()) << "playOnAwake plays again when shown";
+}
+
+TEST_F(ParticleSystemTest, ParticlesEndAtTheReachTheyLeftWith) {
+    ParticleSystem& ps = Load(R"("emissionRate": 200, "lifetime": 2, "startSpeed": 10, "spread": 0)");
+    EXPECT_EQ(ps.reach, ParticleSystem::kUnlimitedReach) << "unlimited until someone knows better";
+    ps.reach = 1.5f;
+    StepSeconds(0.5);
+    ASSERT_FALSE(ps.Particles().empty());
+    for (const auto& p : ps.Particles()) EXPECT_LT(glm::length(p.position - p.origin), 1.5f);
+    // A surface farther off: new particles fly on, those already out keep the reach they left with.
+    ps.reach = 4.0f;
+    StepSeconds(0.35);
+    float farthest = 0;
+    for (const auto& p : ps.Particles()) {
+        farthest = std::max(farthest, glm::length(p.position - p.origin));
+        EXPECT_LT(glm::length(p.position - p.origin), p.reach);
+    }
+    EXPECT_GT(farthest, 3.0f);
 }
 
 }  // namespace
