@@ -5,7 +5,8 @@
 // - pixels shaded per screen pixel (fragment shader invocations from the GL pipeline statistics query,
 //   over the frame's pixel count), the whole frame and each stage of it (world, stretch, HUD), beside
 //   the 1.5 the goal allows;
-// - the first frame after a scene's load against the median of the frames that follow it (the hitch
+// - the first frame after a scene's load, in a renderer of its own, against the median of the frames
+//   that follow it, with the draw of the load frame before it and the GPU texture memory after it (the hitch
 //   at level start: mask set-up, first uploads, shader compiles), and the resident memory the loaded
 //   scene added;
 // - a frame while the gun sprays a dirty car up close, update and draw together.
@@ -21,6 +22,7 @@
 #include <chrono>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -132,6 +134,13 @@ auto WarmUpIfAble(R& renderer, int) -> decltype(renderer.WarmUp(), void()) {
 template <typename R>
 void WarmUpIfAble(R&, long) {}
 
+// The render scale the game draws at by default, as the window applies it.
+void ApplyRenderScale() {
+    if (Settings::Main().Has("render.scale"))
+        gpu->renderer->RenderScale(
+            Renderer::SceneScaleFor(static_cast<float>(Settings::Main().GetNumber("render.scale")), kWidth));
+}
+
 bool NeedsGpu(benchmark::State& state) {
     if (gpu != nullptr) return true;
     state.SkipWithError("no window could be opened; run under a display (xvfb-run -a)");
@@ -177,15 +186,23 @@ BENCHMARK_CAPTURE(BM_ShadedPerPixel, yard50, std::string("yard"))->Unit(benchmar
 // timed apart from the thirty frames after it.
 void BM_FirstFrameAgainstMedian(benchmark::State& state, const std::string& scene) {
     if (!NeedsGpu(state)) return;
-    double first = 0, firstUpdate = 0, median = 0, resident = 0, firstTexels = 0;
+    double first = 0, firstUpdate = 0, median = 0, resident = 0, firstTexels = 0, loadDraw = 0,
+           gpuTextures = 0;
     for (auto _ : state) {
         Engine::Main().Reset();
+        // A renderer of its own, as a fresh game's, so what other benchmarks sent does not hide the
+        // uploads; its shaders warmed as the window does before the first scene.
+        gpu->renderer = std::make_unique<Renderer>();
+        WarmUpIfAble(*gpu->renderer, 0);
+        ApplyRenderScale();
         const double residentBefore = ResidentMb();
         if (Status s = Load(scene); !s) return state.SkipWithError(s.error().c_str());
         // The game draws the new scene at the end of the frame that loaded it, behind the loading
         // panel, before any of its components has run.
-        Draw();
         auto start = std::chrono::steady_clock::now();
+        Draw();
+        loadDraw = Seconds(std::chrono::steady_clock::now() - start).count();
+        start = std::chrono::steady_clock::now();
         Engine::Main().Frame(kFrame);
         firstUpdate = Seconds(std::chrono::steady_clock::now() - start).count();
         Draw();
@@ -201,13 +218,22 @@ void BM_FirstFrameAgainstMedian(benchmark::State& state, const std::string& scen
         std::nth_element(frames.begin(), frames.begin() + 15, frames.end());
         median = frames[15];
         resident = ResidentMb() - residentBefore;
+        gpuTextures = static_cast<double>(gpu->renderer->GpuTextureBytes()) / 1e6;
     }
     state.counters["first_ms"] = first * 1e3;
     state.counters["first_update_ms"] = firstUpdate * 1e3;
     state.counters["median_ms"] = median * 1e3;
     state.counters["first_over_median"] = first / median;
     state.counters["allowed"] = 2;
+    // The same benchmark's median of three runs on this machine before the renderer sent a scene's
+    // hidden objects at its first draw (nothing recorded for the other scenes).
+    static const std::map<std::string, double> kBefore = {
+        {"gameplay_0", 3.04}, {"gameplay_1", 1.56}, {"gameplay_2", 3.08}, {"gameplay_3", 1.74}};
+    if (auto it = kBefore.find(scene); it != kBefore.end())
+        state.counters["before_first_over_median"] = it->second;
     state.counters["first_texels_uploaded"] = firstTexels;
+    state.counters["load_draw_ms"] = loadDraw * 1e3;
+    state.counters["gpu_texture_MB"] = gpuTextures;
     state.counters["resident_MB_added"] = resident;
     Engine::Main().Reset();
 }
@@ -282,10 +308,7 @@ int main(int argc, char** argv) {
     return jw::bench::Main(argc, argv, "frame_budget_bench", &gpu, [] {
         if (gpu == nullptr) return;
         WarmUpIfAble(*gpu->renderer, 0);
-        // The render scale the game draws at by default, as the window applies it.
-        if (Settings::Main().Load(AssetPaths::DataRoot() / "settings.json", {}).ok() &&
-            Settings::Main().Has("render.scale"))
-            gpu->renderer->RenderScale(Renderer::SceneScaleFor(
-                static_cast<float>(Settings::Main().GetNumber("render.scale")), kWidth));
+        (void)Settings::Main().Load(AssetPaths::DataRoot() / "settings.json", {});
+        ApplyRenderScale();
     });
 }

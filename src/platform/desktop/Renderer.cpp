@@ -1,6 +1,7 @@
 #include "platform/desktop/Renderer.hpp"
 
 #include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@
 #include "platform/desktop/UiPass.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/render/Material.hpp"
+#include "platform/render/MeshRenderer.hpp"
+#include "platform/scene/Scene.hpp"
 #include "platform/time/Clock.hpp"
 
 namespace jw {
@@ -24,6 +27,12 @@ namespace {
 
 // Frames between sweeps of GPU copies whose render data is gone.
 constexpr uint64_t kFreeUnusedEvery = 120;
+
+// Kept beside a scene: the renderers that have sent its meshes and textures already.
+struct PreparedOnGpu final : SceneService {
+    explicit PreparedOnGpu(Scene&) {}
+    std::vector<const Renderer*> by;
+};
 
 }  // namespace
 
@@ -44,6 +53,13 @@ Renderer::~Renderer() {
 
 void Renderer::Draw(Scene& scene, int width, int height) {
     stats_ = {};
+    // 0. A scene met for the first time: everything it may show goes up now, in the frame that
+    //    loaded it (behind the loading panel), not when its objects appear.
+    auto& prepared = scene.Service<PreparedOnGpu>();
+    if (std::find(prepared.by.begin(), prepared.by.end(), this) == prepared.by.end()) {
+        prepared.by.push_back(this);
+        Prepare(scene);
+    }
     GLint frame = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &frame);
     int sceneWidth = width, sceneHeight = height;
@@ -71,6 +87,35 @@ void Renderer::Draw(Scene& scene, int width, int height) {
     uiPass_->Draw(scene, width, height, stats_);
     EndCount(stats_.fragmentsUi);
     FreeUnusedGpuCopies();
+}
+
+void Renderer::Prepare(Scene& scene) {
+    // Each material drawn once over a pixel as well: the driver finishes a program for the textures
+    // it meets, and doing that at the first sight of the object is a hitch.
+    std::vector<OnePixelDraw> draws;
+    for (Component* c : scene.OrderedComponents()) {
+        const auto* r = dynamic_cast<const MeshRenderer*>(c);
+        if (r == nullptr) continue;
+        const MeshCache::Gpu* mesh = meshes_->Get(r->mesh);
+        const Material* material = r->DrawMaterial();
+        if (mesh == nullptr || material == nullptr) continue;
+        for (const auto& [name, value] : material->Parameters())
+            if (const auto* texture = std::get_if<TexturePtr>(&value); texture && *texture)
+                (void)textures_->Get(*texture);
+        const bool seen = std::any_of(draws.begin(), draws.end(),
+                                      [&](const OnePixelDraw& d) { return d.material == material; });
+        if (seen) continue;
+        // Into the unit cube round the origin: a closed mesh then covers the pixel in the middle.
+        const float scale = mesh->radius > 0 ? 1.0f / mesh->radius : 1.0f;
+        const Mat4 fit = glm::translate(glm::scale(Mat4(1.0f), Vec3(scale)), -mesh->centre);
+        draws.push_back(
+            {&shaders_->Get(material->Shader()), material, mesh->vertexArray, mesh->indexCount, fit});
+    }
+    DrawOverOnePixel(draws);
+}
+
+int64_t Renderer::GpuTextureBytes() const {
+    return textures_->GpuBytes();
 }
 
 bool Renderer::CountFragments(bool on) {
@@ -161,8 +206,20 @@ Material WarmUpMaterial() {
 
 void Renderer::WarmUp() {
     // Linking is not the whole cost: a driver may finish a program only at its first draw, for the
-    // state and the kinds of texture it is drawn with. So each program draws one triangle over a frame
-    // of one pixel, with default values and with the stand-in textures, solid and blended.
+    // state and the kinds of texture it is drawn with. So each program draws with default values and
+    // with the stand-in textures.
+    const Material standIn = WarmUpMaterial();
+    std::vector<std::string> names = Material::ShaderNames();
+    names.insert(names.end(), {"ui", "particle"});
+    std::vector<OnePixelDraw> draws;
+    for (const std::string& name : names)
+        for (const Material* material : {static_cast<const Material*>(nullptr), &standIn})
+            draws.push_back({&shaders_->Get(name), material});
+    DrawOverOnePixel(draws);
+}
+
+void Renderer::DrawOverOnePixel(const std::vector<OnePixelDraw>& draws) {
+    // One triangle over a frame of one pixel per draw, solid and blended.
     GLint frame = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &frame);
     auto target = RenderTarget::Make(1, 1);
@@ -177,24 +234,27 @@ void Renderer::WarmUp() {
     glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-    const Material standIn = WarmUpMaterial();
-    std::vector<std::string> names = Material::ShaderNames();
-    names.insert(names.end(), {"ui", "particle"});
     glEnable(GL_DEPTH_TEST);
-    for (const std::string& name : names) {
-        const ShaderProgram& program = shaders_->Get(name);
+    for (const OnePixelDraw& draw : draws) {
+        const ShaderProgram& program = *draw.program;
         program.Use();
         program.Set("uViewProj", Mat4(1.0f));
-        program.Set("uModel", Mat4(1.0f));
+        program.Set("uModel", draw.model);
         program.Set("uNormalMatrix", Mat4(1.0f));
-        for (const Material* material : {static_cast<const Material*>(nullptr), &standIn})
-            for (const bool blended : {false, true}) {
-                if (!shaders_->IsFallback(program)) binder_->Bind(program, material);
-                if (blended) glEnable(GL_BLEND);
-                glClear(GL_DEPTH_BUFFER_BIT);
+        for (const bool blended : {false, true}) {
+            if (!shaders_->IsFallback(program)) binder_->Bind(program, draw.material);
+            if (blended) glEnable(GL_BLEND);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            if (draw.vertexArray != 0) {
+                // The vertex layout is part of what the driver finishes the program for.
+                glBindVertexArray(draw.vertexArray);
+                glDrawElements(GL_TRIANGLES, draw.indexCount, GL_UNSIGNED_INT, nullptr);
+                glBindVertexArray(vertexArray.Id());
+            } else {
                 glDrawArrays(GL_TRIANGLES, 0, 3);
-                glDisable(GL_BLEND);
             }
+            glDisable(GL_BLEND);
+        }
     }
     glDisable(GL_DEPTH_TEST);
     glBindVertexArray(0);

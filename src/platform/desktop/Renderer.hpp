@@ -24,6 +24,8 @@ class ScenePass;
 class ParticlePass;
 class UiPass;
 class RenderTarget;
+class ShaderProgram;
+class Material;
 using GLuintLike = unsigned int;  // keeps GL's headers out of this one
 
 class Renderer {
@@ -56,6 +58,12 @@ class Renderer {
     std::vector<uint8_t> ReadPixels(int x, int y, int width, int height) const;
     // What the last Draw (and any Upload since) did.
     const RenderStats& LastFrame() const { return stats_; }
+    // Sends the meshes and textures of every mesh renderer of the scene to the GPU, hidden objects'
+    // included, so that objects shown once play starts (the level a gameplay scene activates in its
+    // first frame) cost no upload then. Draw does it by itself the first time it meets a scene.
+    void Prepare(Scene& scene);
+    // GPU bytes of the textures held now.
+    int64_t GpuTextureBytes() const;
     // Counts the fragment shader invocations of each stage of the frames drawn from now on into
     // LastFrame(), through the pipeline statistics query. Each count waits for its stage to finish, so
     // this is for measuring, not for play. False (and nothing counted) where the OpenGL lacks the query.
@@ -66,6 +74,17 @@ class Renderer {
     // Where the 3D scene goes: the bound framebuffer, or the scaled one (made or resized as needed).
     bool BindSceneTarget(int width, int height, int& sceneWidth, int& sceneHeight);
     void StretchScene(GLuintLike frame, int sceneWidth, int sceneHeight, int width, int height);
+    struct OnePixelDraw {
+        const ShaderProgram* program;
+        const Material* material;  // null: the program's defaults
+        // A mesh's vertex array and index count, drawn as it is in play; 0: one triangle over the pixel.
+        GLuintLike vertexArray = 0;
+        int indexCount = 0;
+        Mat4 model{1.0f};  // the mesh fitted over the pixel, so its triangles reach the pixel shader
+    };
+    // Draws with each program and material over a frame of one pixel, solid and blended, so the
+    // driver finishes the programs for those textures and states now.
+    void DrawOverOnePixel(const std::vector<OnePixelDraw>& draws);
     // Around each stage while counting fragments: the stage's invocations go into `into`.
     void BeginCount();
     void EndCount(int64_t& into);
