@@ -78,6 +78,7 @@ const std::vector<View>& Views() {
         {"OutOfWater", "gameplay_0", {"Canvas/Out Of Water"}, {}, "Canvas/Out Of Water"},
         {"LevelLoading", "gameplay_0", {"Canvas/Loading"}, {}, "Canvas/Loading"},
         {"MenuLoading", "main_menu", {"Canvas/Loading"}, {}, "Canvas/Loading"},
+        {"AdTestScreen", "ad_test", {}, {}, "Canvas"},
     };
     return views;
 }

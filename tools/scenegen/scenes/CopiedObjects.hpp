@@ -1,6 +1,5 @@
-// Objects taken over from a hand-made scene file into a generated one: the gameplay scenes reuse the
-// level-play HUD and the first-person player rig as their authors keep them, and add their own place
-// and levels around them.
+// Objects taken over from a hand-made scene file into a generated one: the gameplay scenes and the
+// level-play test scene reuse the first-person player rig of the sandbox yard as its author keeps it.
 #pragma once
 
 #include <map>
