@@ -23,8 +23,8 @@ struct Shape {
     const char* name;
     int width, height;
 };
-const Shape kShapes[] = {{"Hd720", 1280, 720}, {"Tablet4x3", 1440, 1080}, {"FullHd", 1920, 1080},
-                         {"Phone19x9", 2340, 1080}};
+const Shape kShapes[] = {
+    {"Hd720", 1280, 720}, {"Tablet4x3", 1440, 1080}, {"FullHd", 1920, 1080}, {"Phone19x9", 2340, 1080}};
 
 // A page or panel as the player sees it: the scene, the objects shown and hidden to reach it, and
 // the part of the canvas that is checked (the whole canvas for a menu page, the panel over a level).
@@ -50,11 +50,16 @@ const std::vector<View>& Views() {
         {"Splash", "splash", {"Canvas/Loading"}, {"Canvas/Privacy"}, "Canvas"},
         {"Privacy", "splash", {"Canvas/Privacy"}, {}, "Canvas/Privacy"},
         {"Home", "main_menu", {"Canvas/Panels/Home"}, OtherPages("Canvas/Panels/Home"), "Canvas"},
-        {"Modes", "main_menu", {"Canvas/Panels/Modes", "Canvas/Panels/Modes/New Mode"},
-         OtherPages("Canvas/Panels/Modes"), "Canvas"},
+        {"Modes",
+         "main_menu",
+         {"Canvas/Panels/Modes", "Canvas/Panels/Modes/New Mode"},
+         OtherPages("Canvas/Panels/Modes"),
+         "Canvas"},
         {"Shop", "main_menu", {"Canvas/Panels/Guns"}, OtherPages("Canvas/Panels/Guns"), "Canvas"},
         // A locked gun chosen: the buy button in the play button's place.
-        {"ShopLockedGun", "main_menu", {"Canvas/Panels/Guns", "Canvas/Panels/Guns/Card/Buy"},
+        {"ShopLockedGun",
+         "main_menu",
+         {"Canvas/Panels/Guns", "Canvas/Panels/Guns/Card/Buy"},
          [] {
              auto hide = OtherPages("Canvas/Panels/Guns");
              hide.push_back("Canvas/Panels/Guns/Card/Play");
@@ -64,16 +69,24 @@ const std::vector<View>& Views() {
         {"Settings", "main_menu", {"Canvas/Panels/Settings"}, OtherPages("Canvas/Panels/Settings"), "Canvas"},
         {"NoInternet", "main_menu", {"Canvas/No Internet"}, {}, "Canvas/No Internet"},
         {"Pause", "gameplay_0", {"Canvas/Pause"}, {}, "Canvas/Pause"},
-        {"WeaponUnlockOffer", "gameplay_0",
+        {"WeaponUnlockOffer",
+         "gameplay_0",
          {"Canvas/Weapon Unlock", "Canvas/Weapon Unlock/Card/Watch", "Canvas/Weapon Unlock/Card/No Thanks",
           "Canvas/Weapon Unlock/Card/No Video"},
          {},
          "Canvas/Weapon Unlock"},
-        {"WeaponUnlocked", "gameplay_0", {"Canvas/Weapon Unlock", "Canvas/Weapon Unlock/Card/Continue"}, {},
+        {"WeaponUnlocked",
+         "gameplay_0",
+         {"Canvas/Weapon Unlock", "Canvas/Weapon Unlock/Card/Continue"},
+         {},
          "Canvas/Weapon Unlock"},
         {"RateUs", "gameplay_0", {"Canvas/Rate Us"}, {}, "Canvas/Rate Us"},
         {"NewMode", "gameplay_0", {"Canvas/New Mode"}, {}, "Canvas/New Mode"},
-        {"Complete", "gameplay_0", {"Canvas/Complete", "Canvas/Complete/Card/Slider Paid"}, {}, "Canvas/Complete"},
+        {"Complete",
+         "gameplay_0",
+         {"Canvas/Complete", "Canvas/Complete/Card/Slider Paid"},
+         {},
+         "Canvas/Complete"},
         {"Fail", "gameplay_0", {"Canvas/Fail"}, {}, "Canvas/Fail"},
         {"OutOfWater", "gameplay_0", {"Canvas/Out Of Water"}, {}, "Canvas/Out Of Water"},
         {"LevelLoading", "gameplay_0", {"Canvas/Loading"}, {}, "Canvas/Loading"},
@@ -166,7 +179,8 @@ TEST_P(PanelLayoutTest, EverythingShownIsOnTheScreenThumbSizedAndApart) {
         EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= w + 0.5f && r.y + r.height <= h + 0.5f)
             << s.path << " at " << Describe(r) << " leaves the screen";
         if (s.button) {
-            EXPECT_GE(std::min(r.width, r.height), thumb) << s.path << " at " << Describe(r) << " is too small";
+            EXPECT_GE(std::min(r.width, r.height), thumb)
+                << s.path << " at " << Describe(r) << " is too small";
         }
     }
     for (size_t i = 0; i < shown.size(); ++i) {
@@ -186,7 +200,8 @@ std::string Name(const ::testing::TestParamInfo<std::tuple<View, Shape>>& info) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PanelLayoutTest,
-                         ::testing::Combine(::testing::ValuesIn(Views()), ::testing::ValuesIn(kShapes)), Name);
+                         ::testing::Combine(::testing::ValuesIn(Views()), ::testing::ValuesIn(kShapes)),
+                         Name);
 
 }  // namespace
 }  // namespace jw::test

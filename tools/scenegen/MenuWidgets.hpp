@@ -41,8 +41,8 @@ Node Caption(Node parent, std::string name, const Place& place, std::string text
 Node Picture(Node parent, std::string name, const Place& place, std::string sprite, Color color);
 
 // A rounded button with a centred "Label" that calls `presses` in order.
-Node MenuButton(Node parent, std::string name, const Place& place, std::string label, float fontSize, Color color,
-                const std::vector<Press>& presses);
+Node MenuButton(Node parent, std::string name, const Place& place, std::string label, float fontSize,
+                Color color, const std::vector<Press>& presses);
 
 // A full-screen page of the menu: a "Background" of `color` (none when transparent), a "Heading"
 // at the top and, when `back` is given, a "Back" button in the top-left corner.
@@ -71,7 +71,8 @@ struct RowButton {
 };
 // Buttons side by side along the bottom of `card`, `bottom` above its edge, each `size`, centred
 // with `gap` between them. Returns them in order.
-std::vector<Node> ButtonRow(Node card, float bottom, Vec2 size, float gap, const std::vector<RowButton>& buttons);
+std::vector<Node> ButtonRow(Node card, float bottom, Vec2 size, float gap,
+                            const std::vector<RowButton>& buttons);
 
 // A label on the left and a horizontal bar (a "Frame" with a "Fill") on the right, `size` overall;
 // returns the fill image's object.

@@ -35,8 +35,8 @@ void Build(SceneBuilder& b) {
     Node canvas = Canvas(b, "Canvas", 0, 1.0f);
     auto demo = canvas.Add("AdMediationTestDemo");
     Picture(canvas, "Background", Fill(), "sprites/white.png", {0.16f, 0.19f, 0.24f, 1});
-    Caption(canvas, "Title", Place{{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 330}, {0, 100}}, "Advertising test screen",
-            72);
+    Caption(canvas, "Title", Place{{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 330}, {0, 100}},
+            "Advertising test screen", 72);
     Caption(canvas, "Hint", Place{{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 250}, {0, 60}},
             "The buttons unlock 5 seconds after the screen opens", 36, {0.8f, 0.85f, 0.9f, 1});
     Node buttons = Widget(canvas, "Buttons", Fill());
@@ -48,8 +48,9 @@ void Build(SceneBuilder& b) {
                                  {{canvas.Ref(), f.call}});
         if (*f.field != '\0') demo.Set(f.field, button.Ref());
     }
-    Node reset = MenuButton(buttons, "Reset consent", At({0.5f, 0.5f}, {0, -290}, {440, 150}), "Reset consent", 44,
-                            blue, {{consent.Ref(), "GDPRScript.resetGDPRConsentMessage"}});
+    Node reset =
+        MenuButton(buttons, "Reset consent", At({0.5f, 0.5f}, {0, -290}, {440, 150}), "Reset consent", 44,
+                   blue, {{consent.Ref(), "GDPRScript.resetGDPRConsentMessage"}});
     demo.Set("resetGDPRBtn", reset.Ref());
 }
 

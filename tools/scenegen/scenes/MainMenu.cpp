@@ -6,6 +6,8 @@
 // width, 1440 (4:3), and only gains room at the sides on wider screens.
 #include <fmt/format.h>
 
+#include <cctype>
+
 #include "GeneratedScenes.hpp"
 #include "MenuWidgets.hpp"
 #include "Panels.hpp"
@@ -31,15 +33,15 @@ const ModeInfo kModes[4] = {
 struct GunInfo {
     const char* name;
     int price;
-    float pressure, accuracy, angle, time, stability;
+    float stats[5];    // pressure, accuracy, angle, time, stability: the stat bars' values
     float modelShift;  // along the showcase's depth, so each model turns about its middle
 };
 const GunInfo kGuns[5] = {
-    {"Garden Hose", 0, 0.3f, 0.5f, 0.4f, 0.3f, 0.8f, 0.05f},
-    {"Jet Wand", 10000, 0.5f, 0.6f, 0.5f, 0.45f, 0.7f, -0.12f},
-    {"Turbo Lance", 50000, 0.65f, 0.7f, 0.6f, 0.6f, 0.6f, 0.01f},
-    {"Storm Cannon", 150000, 0.8f, 0.75f, 0.8f, 0.75f, 0.55f, 0.05f},
-    {"Titan Blaster", 300000, 1.0f, 0.9f, 0.95f, 0.9f, 0.5f, -0.02f},
+    {"Garden Hose", 0, {0.3f, 0.5f, 0.4f, 0.3f, 0.8f}, 0.05f},
+    {"Jet Wand", 10000, {0.5f, 0.6f, 0.5f, 0.45f, 0.7f}, -0.12f},
+    {"Turbo Lance", 50000, {0.65f, 0.7f, 0.6f, 0.6f, 0.6f}, 0.01f},
+    {"Storm Cannon", 150000, {0.8f, 0.75f, 0.8f, 0.75f, 0.55f}, 0.05f},
+    {"Titan Blaster", 300000, {1.0f, 0.9f, 0.95f, 0.9f, 0.5f}, -0.02f},
 };
 
 struct StatInfo {
@@ -48,8 +50,10 @@ struct StatInfo {
     Color fill;
 };
 const StatInfo kStats[5] = {
-    {"Pressure", "PRESSURE", tone::kBlue},       {"Accuracy", "ACCURACY", tone::kGreen},
-    {"Angle", "ANGLE", tone::kGold},             {"Time", "TIME", tone::kOrange},
+    {"Pressure", "PRESSURE", tone::kBlue},
+    {"Accuracy", "ACCURACY", tone::kGreen},
+    {"Angle", "ANGLE", tone::kGold},
+    {"Time", "TIME", tone::kOrange},
     {"Stability", "STABILITY", {0.6f, 0.45f, 0.95f, 1}},
 };
 
@@ -73,10 +77,11 @@ Place Bottom(Vec2 at, Vec2 size) {
 
 void Home(Node panels, const Targets& t) {
     Node home = MenuPage(panels, "Home", "", tone::kBlue, {}).root;
-    Picture(home, "Glow", At({0.5f, 0.5f}, {0, 140}, {1300, 700}), "sprites/button_round.png", {1, 1, 1, 0.08f});
+    Picture(home, "Glow", At({0.5f, 0.5f}, {0, 140}, {1300, 700}), "sprites/button_round.png",
+            {1, 1, 1, 0.08f});
     Caption(home, "Title", At({0.5f, 0.5f}, {0, 250}, {1300, 240}), "JETWASH", 200);
-    Caption(home, "Tagline", At({0.5f, 0.5f}, {0, 80}, {1300, 80}), "Spray it clean, earn coins, get bigger guns",
-            48, {0.85f, 0.93f, 1, 1});
+    Caption(home, "Tagline", At({0.5f, 0.5f}, {0, 80}, {1300, 80}),
+            "Spray it clean, earn coins, get bigger guns", 48, {0.85f, 0.93f, 1, 1});
     MenuButton(home, "Play", At({0.5f, 0.5f}, {0, -110}, {620, 200}), "PLAY", 96, tone::kGreen,
                {{t.navigation.Ref(), "PanelNavigation.NextButton"}, t.Click()});
     const struct {
@@ -122,20 +127,25 @@ void ModeCard(Node modes, int i, const Targets& t) {
         progress.Child("Spare");  // a second child, as the progress group of every mode has
     }
     Node lock = Widget(card, "Lock", Bottom({0, 30}, {270, 160})).Active(false);
-    Picture(lock, "Icon", Place{{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {90, 100}}, "sprites/lock.png", tone::kInk);
+    Picture(lock, "Icon", Place{{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {90, 100}}, "sprites/lock.png",
+            tone::kInk);
     Caption(lock, "Text", Bottom({0, 0}, {270, 56}), "LOCKED", 40, tone::kInk);
     Node selected = Picture(card, "Selected", Fill({20, 20}), "sprites/panel.png", {1, 0.84f, 0.3f, 0.45f});
     selected.Active(i == 0);
     Caption(selected, "Tick", Place{{0.5f, 0}, {0.5f, 0}, {0.5f, 1}, {0, -16}, {260, 50}}, "SELECTED", 34,
             tone::kGold);
-    Caption(card, "Name", Place{{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -40}, {290, 80}}, m.name, 50, tone::kInk);
-    Caption(card, "Jobs", Place{{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -120}, {290, 60}}, m.jobs, 38, tone::kInk);
-    Node badge = Picture(card, "Badge", At({0.5f, 0.5f}, {0, 10}, {150, 150}), "sprites/button_round.png", m.badge);
+    Caption(card, "Name", Place{{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -40}, {290, 80}}, m.name, 50,
+            tone::kInk);
+    Caption(card, "Jobs", Place{{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -120}, {290, 60}}, m.jobs, 38,
+            tone::kInk);
+    Node badge =
+        Picture(card, "Badge", At({0.5f, 0.5f}, {0, 10}, {150, 150}), "sprites/button_round.png", m.badge);
     Caption(badge, "Number", Fill(), std::to_string(i + 1), 84);
 }
 
 void Modes(Node panels, const Targets& t) {
-    Node modes = MenuPage(panels, "Modes", "CHOOSE A MODE", {0.05f, 0.2f, 0.42f, 1}, {t.Back(), t.Click()}).root;
+    Node modes =
+        MenuPage(panels, "Modes", "CHOOSE A MODE", {0.05f, 0.2f, 0.42f, 1}, {t.Back(), t.Click()}).root;
     modes.Active(false);
     Node banner = Widget(modes, "New Mode", Place{{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -170}, {620, 80}});
     banner.Active(false);
@@ -161,10 +171,14 @@ constexpr float kNameBottom = 762;
 Node GunButton(Node card, int i, const Targets& t) {
     const GunInfo& gun = kGuns[i];
     const float x = kSide + static_cast<float>(i) * (kGunButton.x + kGunGap);
-    Node button = Widget(card, fmt::format("Gun {}", i), Place{{0, 0}, {0, 0}, {0, 0}, {x, kGunRowBottom}, kGunButton});
-    button.Add("Image").Set("sprite", "sprites/button.png").Set("color", ToValue(Color{0.22f, 0.3f, 0.42f, 1}));
+    Node button =
+        Widget(card, fmt::format("Gun {}", i), Place{{0, 0}, {0, 0}, {0, 0}, {x, kGunRowBottom}, kGunButton});
+    button.Add("Image")
+        .Set("sprite", "sprites/button.png")
+        .Set("color", ToValue(Color{0.22f, 0.3f, 0.42f, 1}));
     button.Add("Button").Set("onPress", CallsAll({t.Click()}));  // GunSelection adds SelectGun(i) itself
-    Node selected = Picture(button, "Selected", Fill({12, 12}), "sprites/button.png", tone::kGold).Active(false);
+    Node selected =
+        Picture(button, "Selected", Fill({12, 12}), "sprites/button.png", tone::kGold).Active(false);
     // The name sits at the card's top, measured from the selection mark's top-left corner.
     const Vec2 fromMark{kSide - (x - 6), kNameBottom - (kGunRowBottom + kGunButton.y + 6)};
     Caption(selected, "Gun Name", Place{{0, 1}, {0, 1}, {0, 0}, fromMark, {kCardSize.x - 2 * kSide, 84}},
@@ -172,9 +186,10 @@ Node GunButton(Node card, int i, const Targets& t) {
     Picture(button, "Unselected", Fill(), "sprites/button.png", {1, 1, 1, 0.12f});
     Caption(button, "Number", Place{{0, 1}, {1, 1}, {0.5f, 1}, {0, -8}, {0, 90}}, std::to_string(i + 1), 64);
     Node lock = Widget(button, "Lock", Fill()).Active(false);
-    Picture(lock, "Icon", Place{{1, 1}, {1, 1}, {1, 1}, {-6, -6}, {44, 50}}, "sprites/lock.png", tone::kWhite);
-    Node strip = Picture(lock, "Strip", Place{{0, 0}, {1, 0}, {0.5f, 0}, {0, 6}, {-12, 52}}, "sprites/button.png",
-                         {0, 0, 0, 0.55f});
+    Picture(lock, "Icon", Place{{1, 1}, {1, 1}, {1, 1}, {-6, -6}, {44, 50}}, "sprites/lock.png",
+            tone::kWhite);
+    Node strip = Picture(lock, "Strip", Place{{0, 0}, {1, 0}, {0.5f, 0}, {0, 6}, {-12, 52}},
+                         "sprites/button.png", {0, 0, 0, 0.55f});
     Caption(strip, "Price", Fill(), std::to_string(gun.price), 32, tone::kGold);
     return button;
 }
@@ -197,9 +212,11 @@ ShopWidgets Guns(Node panels, const Targets& t) {
     for (int i = 0; i < 5; ++i) {
         const StatInfo& s = kStats[i];
         const float top = 740.0f - 66.0f * static_cast<float>(i);
-        fills.push_back(StatRow(card, s.name, Place{{0, 0}, {0, 0}, {0, 1}, {kSide + 14, top}, {kCardSize.x - 2 * kSide - 28, 60}},
-                                s.title, s.fill, (&kGuns[0].pressure)[i])
-                            .Ref());
+        fills.push_back(
+            StatRow(card, s.name,
+                    Place{{0, 0}, {0, 0}, {0, 1}, {kSide + 14, top}, {kCardSize.x - 2 * kSide - 28, 60}},
+                    s.title, s.fill, kGuns[0].stats[i])
+                .Ref());
     }
     for (int i = 0; i < 5; ++i) buttons.push_back(GunButton(card, i, t).Ref());
     Caption(card, "How To Buy", Place{{0, 0}, {0, 0}, {0, 0}, {kSide, 360}, {kCardSize.x - 2 * kSide, 44}},
@@ -221,9 +238,11 @@ ShopWidgets Guns(Node panels, const Targets& t) {
 }
 
 // A switch row of the settings: its label, and the "On" and "Off" looks, both pressing `press`.
-void SwitchRow(Node card, const char* name, const char* title, float y, const Press& press, const Targets& t) {
+void SwitchRow(Node card, const char* name, const char* title, float y, const Press& press,
+               const Targets& t) {
     Node row = Widget(card, name, At({0.5f, 0.5f}, {0, y}, {1000, 150}));
-    Caption(row, "Label", Place{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {60, 0}, {500, 100}}, title, 60, tone::kInk, "Left");
+    Caption(row, "Label", Place{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {60, 0}, {500, 100}}, title, 60, tone::kInk,
+            "Left");
     const Place look{{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-60, 0}, {300, 130}};
     MenuButton(row, "On", look, "ON", 60, tone::kGreen, {press, t.Click()});
     MenuButton(row, "Off", look, "OFF", 60, tone::kGrey, {press, t.Click()});
@@ -232,19 +251,21 @@ void SwitchRow(Node card, const char* name, const char* title, float y, const Pr
 void Settings(Node panels, const Targets& t) {
     Node page = MenuPage(panels, "Settings", "SETTINGS", {0.05f, 0.2f, 0.42f, 1}, {t.Back(), t.Click()}).root;
     page.Active(false);
-    Node card = Picture(page, "Card", At({0.5f, 0.5f}, {0, -70}, {1100, 840}), "sprites/panel.png", tone::kWhite);
+    Node card =
+        Picture(page, "Card", At({0.5f, 0.5f}, {0, -70}, {1100, 840}), "sprites/panel.png", tone::kWhite);
     SwitchRow(card, "Music", "MUSIC", 270, {t.audio.Ref(), "AudioManager.MusicManager"}, t);
     SwitchRow(card, "Sound", "SOUND", 110, {t.audio.Ref(), "AudioManager.SoundManager"}, t);
     Node look = Widget(card, "Look Speed", At({0.5f, 0.5f}, {0, -50}, {1000, 150}));
     auto setting = look.Add("LookSpeedSetting");
-    Caption(look, "Label", Place{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {60, 0}, {420, 100}}, "LOOK SPEED", 60, tone::kInk,
-            "Left");
+    Caption(look, "Label", Place{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {60, 0}, {420, 100}}, "LOOK SPEED", 60,
+            tone::kInk, "Left");
     const auto step = [&](const char* name, const char* label, float x, const char* op) {
         MenuButton(look, name, Place{{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {x, 0}, {130, 130}}, label, 80,
                    tone::kBrightBlue, {{setting.Ref(), op}, t.Click()});
     };
     step("Slower", "-", -380, "LookSpeedSetting.Slower");
-    Node value = Caption(look, "Value", Place{{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-200, 22}, {170, 80}}, "5", 64, tone::kInk);
+    Node value = Caption(look, "Value", Place{{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-200, 22}, {170, 80}}, "5",
+                         64, tone::kInk);
     Node bar = Picture(look, "Bar", Place{{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-210, -40}, {150, 22}},
                        "sprites/bar_frame.png", tone::kGrey);
     Node fill = Widget(bar, "Fill", Fill({-8, -8}));
@@ -266,10 +287,15 @@ void Showcase(SceneBuilder& b) {
     // Right of the gun card on every shape: at 4:3 the card ends at 0.58 of the width.
     Node showcase = b.Root("Showcase").Position({1.1f, -0.1f, 3.3f});
     Node stand = showcase.Child("Stand").Position({0, -0.4f, 0}).Scale({1.3f, 0.16f, 1.3f});
-    stand.Add("MeshRenderer").Set("mesh", "meshes/uv_sphere.glb").Set("material", "materials/menu_showcase.json");
+    stand.Add("MeshRenderer")
+        .Set("mesh", "meshes/uv_sphere.glb")
+        .Set("material", "materials/menu_showcase.json");
     Node guns = showcase.Child("Guns").Active(false);
     for (int i = 0; i < 5; ++i) {
-        Node gun = guns.Child(fmt::format("Gun {}", i)).Active(i == 0).Position({0, 0.15f, 0}).Scale({2.4f, 2.4f, 2.4f});
+        Node gun = guns.Child(fmt::format("Gun {}", i))
+                       .Active(i == 0)
+                       .Position({0, 0.15f, 0})
+                       .Scale({2.4f, 2.4f, 2.4f});
         gun.Add("DynamicRotateObject")
             .Set("baseRotationSpeed", Value::Array{Value(0.0f), Value(40.0f), Value(0.0f)})
             .Set("swipeRotationMultiplier", Value::Array{Value(0.4f), Value(0.4f), Value(0.0f)});
@@ -285,7 +311,10 @@ void Build(SceneBuilder& b) {
     Targets t;
     t.game = b.Root("Game");
     t.game.Add("GameManager");
-    b.Root("Camera").Add("Camera").Set("fieldOfView", 50.0f).Set("clearColor", ToValue(Color{0.07f, 0.26f, 0.5f, 1}));
+    b.Root("Camera")
+        .Add("Camera")
+        .Set("fieldOfView", 50.0f)
+        .Set("clearColor", ToValue(Color{0.07f, 0.26f, 0.5f, 1}));
     b.Root("Sun").Euler({40, 30, 0}).Add("Light").Set("intensity", 1.1f).Set("ambientIntensity", 0.5f);
     Showcase(b);
     Node music = b.Root("Music");
@@ -312,8 +341,12 @@ void Build(SceneBuilder& b) {
     const ShopWidgets widgets = Guns(panels, t);
     Settings(panels, t);
     Node coins = Widget(canvas, "Coins", Place{{1, 1}, {1, 1}, {1, 1}, {-40, -40}, {380, 110}});
-    coins.Add("Image").Set("sprite", "sprites/button.png").Set("color", ToValue(Color{0, 0, 0, 0.35f})).Set("raycastTarget", false);
-    Picture(coins, "Icon", Place{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {14, 0}, {84, 84}}, "sprites/coin.png", tone::kWhite);
+    coins.Add("Image")
+        .Set("sprite", "sprites/button.png")
+        .Set("color", ToValue(Color{0, 0, 0, 0.35f}))
+        .Set("raycastTarget", false);
+    Picture(coins, "Icon", Place{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {14, 0}, {84, 84}}, "sprites/coin.png",
+            tone::kWhite);
     Node amount = Caption(coins, "Amount", Fill({-130, 0}), "0", 60, tone::kGold, "Right");
     Modal offline = ModalPanel(canvas, "No Internet", {1000, 560}, "No internet connection");
     offline.panel.Active(false);
@@ -336,11 +369,11 @@ void Build(SceneBuilder& b) {
         guns.push_back(Value::Map{{"gunPrice", Value(g.price)},
                                   {"gunModel", Value(fmt::format("../Showcase/Guns/Gun {}", i))},
                                   {"weaponName", Value(g.name)},
-                                  {"pressure", Value(g.pressure)},
-                                  {"Accuracy", Value(g.accuracy)},
-                                  {"Angle", Value(g.angle)},
-                                  {"Time", Value(g.time)},
-                                  {"stability", Value(g.stability)}});
+                                  {"pressure", Value(g.stats[0])},
+                                  {"Accuracy", Value(g.stats[1])},
+                                  {"Angle", Value(g.stats[2])},
+                                  {"Time", Value(g.stats[3])},
+                                  {"stability", Value(g.stats[4])}});
         prices.push_back(Value(g.price));
     }
     shop.Set("mgr", t.game.Ref())

@@ -27,7 +27,8 @@ Modal LevelCard(Node canvas, std::string name, Vec2 size, std::string title, Col
     panel.Add("Image").Set("sprite", "sprites/white.png").Set("color", ToValue(Color{0, 0, 0, 0.6f}));
     Node card = Widget(panel, "Card", At({0.5f, 0.5f}, {0, 0}, size));
     card.Add("Image").Set("sprite", "sprites/panel.png").Set("color", ToValue(Color{0.1f, 0.16f, 0.28f, 1}));
-    Caption(card, "Title", Place{{0, 1}, {1, 1}, {0.5f, 1}, {0, -40}, {-60, 110}}, std::move(title), 88, titleColor);
+    Caption(card, "Title", Place{{0, 1}, {1, 1}, {0.5f, 1}, {0, -40}, {-60, 110}}, std::move(title), 88,
+            titleColor);
     return Modal{panel, card};
 }
 
@@ -37,13 +38,15 @@ Node CardCaption(Node card, std::string text, float down = 170, float fontSize =
 
 Node Confetti(Node canvas) {
     Node confetti = canvas.Child("Confetti").Active(false);
-    Picture(confetti, "Left", Place{{0, 0}, {0, 0}, {0, 0}, {60, 60}, {420, 420}}, "sprites/confetti.png", tone::kWhite);
+    Picture(confetti, "Left", Place{{0, 0}, {0, 0}, {0, 0}, {60, 60}, {420, 420}}, "sprites/confetti.png",
+            tone::kWhite);
     Picture(confetti, "Right", Place{{1, 0}, {1, 0}, {1, 0}, {-60, 60}, {420, 420}}, "sprites/confetti.png",
             tone::kWhite);
     return confetti;
 }
 
-Node Pause(Node canvas, const Press& resume, const Press& resumeTime, const Press& restart, const Press& menu) {
+Node Pause(Node canvas, const Press& resume, const Press& resumeTime, const Press& restart,
+           const Press& menu) {
     Modal m = LevelCard(canvas, "Pause", {900, 700}, "PAUSED", kTitleWhite);
     MenuButton(m.card, "Resume", FromTop(200, {600, 130}), "RESUME", 60, tone::kGreen, {resume, resumeTime});
     MenuButton(m.card, "Restart", FromTop(360, {600, 130}), "RESTART LEVEL", 52, kButtonBlue, {restart});
@@ -64,14 +67,15 @@ void WeaponUnlock(Node canvas, Value ui, Node play) {
         .Set("fillAmount", 0.0f)
         .Set("fillMethod", "Horizontal");
     Caption(m.card, "Percent", FromTop(510, {500, 80}), "0 %", 72, kAmber);
-    Node hint = Picture(m.card, "Hint", FromTop(600, {940, 70}), "sprites/panel.png", {0.2f, 0.3f, 0.5f, 0.9f});
+    Node hint =
+        Picture(m.card, "Hint", FromTop(600, {940, 70}), "sprites/panel.png", {0.2f, 0.3f, 0.5f, 0.9f});
     Caption(hint, "Text", Fill(), "Full bar: watch a video to unlock this gun!", 40, {1, 1, 0.8f, 1});
     const Press close{ui, "GameplayUi.ClosePanel", Value("Canvas/Weapon Unlock")};
     const Press onward{play.Ref(), "GameplayManager.watchAdBoolButton"};
-    Node watch = MenuButton(m.card, "Watch", FromTop(690, {440, 130}, -200), "UNLOCK (VIDEO)", 52, tone::kGreen,
-                            {{m.panel.Ref(), "UnlockCharactersOnVideo.OnWatchAdToUnlock"}});
-    Node noThanks =
-        MenuButton(m.card, "No Thanks", FromTop(690, {320, 130}, 250), "NO THANKS", 48, kSlate, {close, onward});
+    Node watch = MenuButton(m.card, "Watch", FromTop(690, {440, 130}, -200), "UNLOCK (VIDEO)", 52,
+                            tone::kGreen, {{m.panel.Ref(), "UnlockCharactersOnVideo.OnWatchAdToUnlock"}});
+    Node noThanks = MenuButton(m.card, "No Thanks", FromTop(690, {320, 130}, 250), "NO THANKS", 48, kSlate,
+                               {close, onward});
     Node noVideo = Caption(m.card, "No Video", FromTop(830, {940, 50}), "No video right now - try again", 40,
                            {1, 0.6f, 0.5f, 1});
     Node particles =
@@ -123,13 +127,19 @@ void NewMode(Node canvas, Node play) {
 // The multiplier slider: a bar with four coloured sections, their labels and a moving marker.
 Node Slider(Node card) {
     Node slider = Widget(card, "Slider", Place{{0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -520}, {800, 70}});
-    slider.Add("Image").Set("sprite", "sprites/bar_frame.png").Set("color", ToValue(tone::kWhite)).Set("raycastTarget", false);
+    slider.Add("Image")
+        .Set("sprite", "sprites/bar_frame.png")
+        .Set("color", ToValue(tone::kWhite))
+        .Set("raycastTarget", false);
     Picture(slider, "Marker", At({0.5f, 0.5f}, {0, 0}, {40, 110}), "sprites/white.png", {1, 1, 1, 0.85f});
     Node sections = Widget(slider, "Sections", Fill());
-    const Color swatches[4] = {{0.3f, 0.6f, 0.95f, 0.9f}, {0.3f, 0.75f, 0.45f, 0.9f}, {0.95f, 0.65f, 0.2f, 0.9f},
+    const Color swatches[4] = {{0.3f, 0.6f, 0.95f, 0.9f},
+                               {0.3f, 0.75f, 0.45f, 0.9f},
+                               {0.95f, 0.65f, 0.2f, 0.9f},
                                {0.9f, 0.3f, 0.3f, 0.9f}};
     const auto at = [](int i) {
-        return Place{{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {100.0f + 200.0f * static_cast<float>(i), 0}, {196, 62}};
+        return Place{
+            {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {100.0f + 200.0f * static_cast<float>(i), 0}, {196, 62}};
     };
     for (int i = 0; i < 4; ++i)
         Picture(sections, fmt::format("Swatch {}", i + 1), at(i), "sprites/white.png", swatches[i]);
@@ -148,12 +158,14 @@ Node Slider(Node card) {
 void Complete(Node canvas, Value ui) {
     Modal m = LevelCard(canvas, "Complete", {1200, 960}, "LEVEL COMPLETE!", {0.6f, 1, 0.6f, 1});
     Node coins = Widget(m.card, "Coins", FromTop(170, {700, 130}));
-    Picture(coins, "Icon", Place{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {40, 0}, {110, 110}}, "sprites/coin.png", tone::kWhite);
+    Picture(coins, "Icon", Place{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {40, 0}, {110, 110}}, "sprites/coin.png",
+            tone::kWhite);
     Caption(coins, "Amount", Place{{0, 0}, {1, 1}, {0.5f, 0.5f}, {60, 0}, {-120, 0}}, "5000", 110, kAmber);
     Caption(m.card, "Caption", FromTop(300, {700, 50}), "COINS EARNED", 40, {0.85f, 0.9f, 1, 1});
     Caption(m.card, "Slider Hint", FromTop(400, {900, 50}), "STOP THE MARKER FOR UP TO 5X (VIDEO)", 34);
     Node slider = Slider(m.card);
-    Node total = Widget(m.card, "Slider Total", Place{{0.5f, 1}, {0.5f, 1}, {0, 0.5f}, {420, -520}, {160, 70}});
+    Node total =
+        Widget(m.card, "Slider Total", Place{{0.5f, 1}, {0.5f, 1}, {0, 0.5f}, {420, -520}, {160, 70}});
     total.Add("RichText")
         .Set("text", "")
         .Set("fontSize", 35)
@@ -167,9 +179,10 @@ void Complete(Node canvas, Value ui) {
     Caption(stop, "Label", Fill(), "STOP!", 56);
     MenuButton(m.card, "Double", FromTop(600, {380, 130}, 230), "2X COINS (VIDEO)", 44, kViolet,
                {{ui, "GameplayUi.ShowRewardDoubleCoins"}});
-    Node paid = Caption(m.card, "Slider Paid", FromTop(740, {900, 44}), "REWARD ADDED!", 40, {0.5f, 1, 0.6f, 1});
-    Node noVideo = Caption(m.card, "Slider No Video", FromTop(740, {900, 44}), "NO VIDEO RIGHT NOW - TRY AGAIN", 36,
-                           {1, 0.6f, 0.5f, 1});
+    Node paid =
+        Caption(m.card, "Slider Paid", FromTop(740, {900, 44}), "REWARD ADDED!", 40, {0.5f, 1, 0.6f, 1});
+    Node noVideo = Caption(m.card, "Slider No Video", FromTop(740, {900, 44}),
+                           "NO VIDEO RIGHT NOW - TRY AGAIN", 36, {1, 0.6f, 0.5f, 1});
     paid.Active(false);
     noVideo.Active(false);
     ButtonRow(m.card, 40, {340, 130}, 40,
@@ -191,10 +204,12 @@ void Complete(Node canvas, Value ui) {
 void Fail(Node canvas, Value ui) {
     Modal m = LevelCard(canvas, "Fail", {1000, 760}, "TIME'S UP!", {1, 0.5f, 0.4f, 1});
     CardCaption(m.card, "The dirt won this time.");
-    MenuButton(m.card, "Retry", FromTop(280, {640, 130}), "TRY AGAIN", 60, tone::kGreen, {{ui, "GameplayUi.Restart"}});
+    MenuButton(m.card, "Retry", FromTop(280, {640, 130}), "TRY AGAIN", 60, tone::kGreen,
+               {{ui, "GameplayUi.Restart"}});
     MenuButton(m.card, "Skip", FromTop(440, {640, 130}), "SKIP LEVEL (VIDEO)", 52, kViolet,
                {{ui, "GameplayUi.ShowRewardSkipLevel"}});
-    MenuButton(m.card, "Menu", FromTop(600, {640, 130}), "MAIN MENU", 52, kSlate, {{ui, "GameplayUi.MainMenu"}});
+    MenuButton(m.card, "Menu", FromTop(600, {640, 130}), "MAIN MENU", 52, kSlate,
+               {{ui, "GameplayUi.MainMenu"}});
 }
 
 void OutOfWater(Node canvas, Value ui) {
@@ -218,7 +233,9 @@ void OutOfWater(Node canvas, Value ui) {
 Node LoadingPanel(Node canvas, const LoadingLook& look) {
     Node panel = Widget(canvas, "Loading", Fill()).Active(false);
     if (look.backdrop)
-        panel.Add("Image").Set("sprite", "sprites/white.png").Set("color", ToValue(Color{0.05f, 0.2f, 0.42f, 1}));
+        panel.Add("Image")
+            .Set("sprite", "sprites/white.png")
+            .Set("color", ToValue(Color{0.05f, 0.2f, 0.42f, 1}));
     auto loading = panel.Add("Loading");
     if (!look.title.empty()) Caption(panel, "Title", At({0.5f, 0.5f}, {0, 120}, {1300, 120}), look.title, 84);
     if (!look.caption.empty()) Caption(panel, "Caption", FromBottom(260, {900, 70}), look.caption, 48);

@@ -13,10 +13,11 @@ void Build(SceneBuilder& b) {
     Node canvas = Canvas(b, "Canvas", 0, 1.0f);
     auto splash = canvas.Add("Splash");
     Picture(canvas, "Background", Fill(), "sprites/white.png", tone::kBlue);
-    Picture(canvas, "Glow", At({0.5f, 0.5f}, {0, 120}, {1300, 700}), "sprites/button_round.png", {1, 1, 1, 0.08f});
+    Picture(canvas, "Glow", At({0.5f, 0.5f}, {0, 120}, {1300, 700}), "sprites/button_round.png",
+            {1, 1, 1, 0.08f});
     Caption(canvas, "Title", At({0.5f, 0.5f}, {0, 110}, {1300, 240}), "JETWASH", 200);
-    Caption(canvas, "Tagline", At({0.5f, 0.5f}, {0, -60}, {1300, 80}), "Pressure washing, one spotless job at a time",
-            48, {0.85f, 0.93f, 1, 1});
+    Caption(canvas, "Tagline", At({0.5f, 0.5f}, {0, -60}, {1300, 80}),
+            "Pressure washing, one spotless job at a time", 48, {0.85f, 0.93f, 1, 1});
     Node loading = LoadingPanel(canvas, {"", "Loading...", 3, false});
 
     Modal privacy = ModalPanel(canvas, "Privacy", {1200, 720}, "Your privacy");
