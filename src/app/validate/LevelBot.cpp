@@ -74,12 +74,31 @@ void AimGunAt(FirstPersonController* player, const WasherGun* gun, Vec3 point) {
 
 LevelBot::LevelBot(SceneObject* dirty, ObjectDirt* dirt) : dirty_(dirty), dirt_(dirt) {}
 
-// The surface point under every mask texel that starts dirty, in world space.
+// The surface point under every mask texel that starts dirty, in world space. The validator plays each
+// level twice in a row, and a fresh load brings the same mesh, base mask and place: the texels under
+// the mesh are worked out once for them, and only which are dirty is read again.
 void LevelBot::MapTexels() {
     const MeshCollider* collider = dirty_->Get<MeshCollider>();
     if (collider == nullptr || !collider->mesh || !dirt_->dirtMaskTexture) return;
-    const Mesh& mesh = *collider->mesh;
+    // The mesh and base mask are held, so a later one cannot take the same address and pass for them.
+    struct Mapped {
+        MeshPtr mesh;
+        TexturePtr base;
+        Mat4 world{0};
+        std::vector<Texel> texels;
+    };
+    static Mapped last;
     const Mat4 world = dirty_->GetTransform().LocalToWorld();
+    if (last.mesh != collider->mesh || last.base != dirt_->dirtMaskTextureBase || last.world != world)
+        last =
+            Mapped{collider->mesh, dirt_->dirtMaskTextureBase, world, SurfaceTexels(*collider->mesh, world)};
+    for (const Texel& t : last.texels)
+        if (Dirty(t)) texels_.push_back(t);
+}
+
+// Every mask texel whose centre a triangle of the mesh covers, with its point and normal in the world.
+std::vector<LevelBot::Texel> LevelBot::SurfaceTexels(const Mesh& mesh, const Mat4& world) const {
+    std::vector<Texel> texels;
     const int w = dirt_->dirtMaskTexture->Width(), h = dirt_->dirtMaskTexture->Height();
     for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
         const uint32_t i = mesh.indices[t], j = mesh.indices[t + 1], k = mesh.indices[t + 2];
@@ -100,11 +119,11 @@ void LevelBot::MapTexels() {
                 const float w0 = Edge(b, c, p) / area, w1 = Edge(c, a, p) / area, w2 = Edge(a, b, p) / area;
                 if (w0 < 0 || w1 < 0 || w2 < 0) continue;
                 const Vec3 local = mesh.positions[i] * w0 + mesh.positions[j] * w1 + mesh.positions[k] * w2;
-                Texel texel{x, y, Apply(world, local, 1), normal};
-                if (Dirty(texel)) texels_.push_back(texel);
+                texels.push_back(Texel{x, y, Apply(world, local, 1), normal});
             }
         }
     }
+    return texels;
 }
 
 bool LevelBot::Dirty(const Texel& t) const {

@@ -11,6 +11,7 @@
 
 namespace jw {
 
+class Mesh;
 class ObjectDirt;
 class SceneObject;
 
@@ -35,6 +36,7 @@ class LevelBot {
     };
     LevelBot(SceneObject* dirty, ObjectDirt* dirt);
     void MapTexels();
+    std::vector<Texel> SurfaceTexels(const Mesh& mesh, const Mat4& world) const;
     bool Dirty(const Texel& t) const;
     bool InSight(Vec3 from, const Texel& t) const;
     // The next texel to wash, one in sight of the eye when there is one.
