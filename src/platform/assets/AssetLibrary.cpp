@@ -54,9 +54,8 @@ AssetLibrary& AssetLibrary::Main() {
 
 Result<std::shared_ptr<Mesh>> AssetLibrary::LoadMesh(std::string_view name) {
     return Cached(meshes_, name, [name]() -> Result<std::shared_ptr<Mesh>> {
-        auto path = AssetPaths::Resolve(name);
-        if (!path) return Error{path.error()};
-        auto data = ReadGlb(path.value());
+        JW_TRY(path, AssetPaths::Resolve(name));
+        auto data = ReadGlb(path);
         if (!data) return Named(name, data.error());
         if (Status s = CheckMesh(data.value()); !s) return Named(name, s.error());
         auto mesh = std::make_shared<Mesh>();
@@ -71,9 +70,8 @@ Result<std::shared_ptr<Mesh>> AssetLibrary::LoadMesh(std::string_view name) {
 
 Result<std::shared_ptr<Texture>> AssetLibrary::LoadTexture(std::string_view name) {
     return Cached(textures_, name, [name]() -> Result<std::shared_ptr<Texture>> {
-        auto path = AssetPaths::Resolve(name);
-        if (!path) return Error{path.error()};
-        auto image = ReadPng(path.value());
+        JW_TRY(path, AssetPaths::Resolve(name));
+        auto image = ReadPng(path);
         if (!image) return Named(name, image.error());
         const size_t expected = static_cast<size_t>(image->width) * static_cast<size_t>(image->height) * 4;
         if (image->width <= 0 || image->height <= 0 || image->rgba.size() != expected)
@@ -87,9 +85,8 @@ Result<std::shared_ptr<Texture>> AssetLibrary::LoadTexture(std::string_view name
 
 Result<std::shared_ptr<AudioClip>> AssetLibrary::LoadAudio(std::string_view name) {
     return Cached(audio_, name, [name]() -> Result<std::shared_ptr<AudioClip>> {
-        auto path = AssetPaths::Resolve(name);
-        if (!path) return Error{path.error()};
-        auto sound = ReadWav(path.value());
+        JW_TRY(path, AssetPaths::Resolve(name));
+        auto sound = ReadWav(path);
         if (!sound) return Named(name, sound.error());
         if (sound->sampleRate <= 0 || sound->channels <= 0 || sound->samples.size() % sound->channels != 0)
             return Named(name, fmt::format("{} samples at {} Hz in {} channels do not make whole frames",
@@ -100,7 +97,7 @@ Result<std::shared_ptr<AudioClip>> AssetLibrary::LoadAudio(std::string_view name
 }
 
 Result<std::shared_ptr<Material>> AssetLibrary::LoadMaterial(std::string_view name) {
-    if (Status s = AssetPaths::CheckName(name); !s) return Error{s.error()};
+    JW_TRY_STATUS(AssetPaths::CheckName(name));
     // A bare name is short for its file, and both share one cache entry.
     const bool bare = name.find('/') == std::string_view::npos && !name.ends_with(".json");
     const std::string full = bare ? fmt::format("materials/{}.json", name) : std::string(name);

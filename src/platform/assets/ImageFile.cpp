@@ -71,18 +71,16 @@ void DropEmptyImageData(std::vector<uint8_t>& bytes) {
 
 Result<ImageData> ReadPng(const std::filesystem::path& path) {
     const std::string name = path.string();
-    Result<std::vector<uint8_t>> bytes = detail::ReadFileBytes(path);
-    if (!bytes) return Error{bytes.error()};
-    if (bytes->size() < sizeof(kSignature) ||
-        std::memcmp(bytes->data(), kSignature, sizeof(kSignature)) != 0) {
+    JW_TRY(bytes, detail::ReadFileBytes(path));
+    if (bytes.size() < sizeof(kSignature) || std::memcmp(bytes.data(), kSignature, sizeof(kSignature)) != 0) {
         return Error{fmt::format("{}: not a PNG file (it does not start with the PNG signature)", name)};
     }
-    if (Status chunks = CheckChunks(*bytes, name); !chunks) return Error{chunks.error()};
-    DropEmptyImageData(*bytes);
+    JW_TRY_STATUS(CheckChunks(bytes, name));
+    DropEmptyImageData(bytes);
 
     int width = 0, height = 0, channels = 0;
     const std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
-        stbi_load_from_memory(bytes->data(), static_cast<int>(bytes->size()), &width, &height, &channels, 4),
+        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4),
         stbi_image_free);
     if (!pixels) return Error{fmt::format("{}: cannot be decoded: {}", name, stbi_failure_reason())};
 

@@ -79,8 +79,7 @@ Result<Elements> Locate(const tinygltf::Model& model, int index, const std::stri
 template <int N>
 Result<std::vector<glm::vec<N, float>>> ReadFloats(const tinygltf::Model& model, int index,
                                                    const std::string& what) {
-    Result<Elements> elements = Locate(model, index, what);
-    if (!elements) return Error{elements.error()};
+    JW_TRY(elements, Locate(model, index, what));
     const tinygltf::Accessor& accessor = model.accessors[size_t(index)];
     const int type = accessor.componentType;
     const bool widened = accessor.normalized && (type == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE ||
@@ -89,9 +88,9 @@ Result<std::vector<glm::vec<N, float>>> ReadFloats(const tinygltf::Model& model,
         (type != TINYGLTF_COMPONENT_TYPE_FLOAT && !widened)) {
         return Error{fmt::format("{} must hold {} floats per vertex", what, N)};
     }
-    std::vector<glm::vec<N, float>> out(elements->count);
-    for (size_t i = 0; i < elements->count; ++i) {
-        const uint8_t* p = elements->first + i * elements->stride;
+    std::vector<glm::vec<N, float>> out(elements.count);
+    for (size_t i = 0; i < elements.count; ++i) {
+        const uint8_t* p = elements.first + i * elements.stride;
         for (int c = 0; c < N; ++c) {
             if (type == TINYGLTF_COMPONENT_TYPE_FLOAT) {
                 std::memcpy(&out[i][c], p + 4 * c, 4);
@@ -108,8 +107,7 @@ Result<std::vector<glm::vec<N, float>>> ReadFloats(const tinygltf::Model& model,
 }
 
 Result<std::vector<uint32_t>> ReadIndices(const tinygltf::Model& model, int index) {
-    Result<Elements> elements = Locate(model, index, "the index accessor");
-    if (!elements) return Error{elements.error()};
+    JW_TRY(elements, Locate(model, index, "the index accessor"));
     const tinygltf::Accessor& accessor = model.accessors[size_t(index)];
     const int size = accessor.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE    ? 1
                      : accessor.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT ? 2
@@ -118,9 +116,9 @@ Result<std::vector<uint32_t>> ReadIndices(const tinygltf::Model& model, int inde
     if (size == 0 || accessor.type != TINYGLTF_TYPE_SCALAR) {
         return Error{"indices must be unsigned 8-, 16- or 32-bit scalars"};
     }
-    std::vector<uint32_t> out(elements->count);
-    for (size_t i = 0; i < elements->count; ++i) {
-        const uint8_t* p = elements->first + i * elements->stride;
+    std::vector<uint32_t> out(elements.count);
+    for (size_t i = 0; i < elements.count; ++i) {
+        const uint8_t* p = elements.first + i * elements.stride;
         out[i] = size == 1 ? p[0] : size == 2 ? detail::LittleEndian16(p) : detail::LittleEndian32(p);
     }
     return out;
@@ -155,9 +153,8 @@ int Attribute(const tinygltf::Primitive& primitive, const char* name) {
 
 // POSITION, then NORMAL and TEXCOORD_0 where present, which must have one entry per position.
 Status ReadVertices(const tinygltf::Model& model, const tinygltf::Primitive& primitive, MeshData& mesh) {
-    auto positions = ReadFloats<3>(model, Attribute(primitive, "POSITION"), "POSITION");
-    if (!positions) return Error{positions.error()};
-    mesh.positions = std::move(positions).value();
+    JW_TRY(positions, ReadFloats<3>(model, Attribute(primitive, "POSITION"), "POSITION"));
+    mesh.positions = std::move(positions);
     const size_t count = mesh.positions.size();
     for (size_t i = 0; i < count; ++i) {
         const glm::vec3& p = mesh.positions[i];
@@ -169,17 +166,15 @@ Status ReadVertices(const tinygltf::Model& model, const tinygltf::Primitive& pri
         return Error{fmt::format("mismatched accessor counts: POSITION has {}, {} has {}", count, name, n)};
     };
     if (const int normals = Attribute(primitive, "NORMAL"); normals >= 0) {
-        auto read = ReadFloats<3>(model, normals, "NORMAL");
-        if (!read) return Error{read.error()};
-        if (read->size() != count) return mismatch("NORMAL", read->size());
-        mesh.normals = std::move(read).value();
+        JW_TRY(read, ReadFloats<3>(model, normals, "NORMAL"));
+        if (read.size() != count) return mismatch("NORMAL", read.size());
+        mesh.normals = std::move(read);
     }
     mesh.uvs.assign(count, glm::vec2(0));
     if (const int uvs = Attribute(primitive, "TEXCOORD_0"); uvs >= 0) {
-        auto read = ReadFloats<2>(model, uvs, "TEXCOORD_0");
-        if (!read) return Error{read.error()};
-        if (read->size() != count) return mismatch("TEXCOORD_0", read->size());
-        mesh.uvs = std::move(read).value();
+        JW_TRY(read, ReadFloats<2>(model, uvs, "TEXCOORD_0"));
+        if (read.size() != count) return mismatch("TEXCOORD_0", read.size());
+        mesh.uvs = std::move(read);
         for (glm::vec2& uv : mesh.uvs) uv.y = 1.0f - uv.y;  // glTF's v runs down
     }
     return Status::Ok();
@@ -189,9 +184,8 @@ Status ReadVertices(const tinygltf::Model& model, const tinygltf::Primitive& pri
 Status ReadTriangles(const tinygltf::Model& model, const tinygltf::Primitive& primitive, MeshData& mesh) {
     const size_t count = mesh.positions.size();
     if (primitive.indices >= 0) {
-        auto indices = ReadIndices(model, primitive.indices);
-        if (!indices) return Error{indices.error()};
-        mesh.indices = std::move(indices).value();
+        JW_TRY(indices, ReadIndices(model, primitive.indices));
+        mesh.indices = std::move(indices);
     } else {
         for (size_t i = 0; i < count; ++i) mesh.indices.push_back(static_cast<uint32_t>(i));
     }
@@ -218,8 +212,8 @@ Result<MeshData> Extract(const tinygltf::Model& model) {
     }
     if (Attribute(primitive, "POSITION") < 0) return Error{"the primitive has no POSITION attribute"};
     MeshData mesh;
-    if (Status read = ReadVertices(model, primitive, mesh); !read) return Error{read.error()};
-    if (Status read = ReadTriangles(model, primitive, mesh); !read) return Error{read.error()};
+    JW_TRY_STATUS(ReadVertices(model, primitive, mesh));
+    JW_TRY_STATUS(ReadTriangles(model, primitive, mesh));
     if (mesh.normals.empty()) mesh.normals = SmoothNormals(mesh);
     return mesh;
 }
@@ -262,9 +256,8 @@ bool RefuseWrite(std::string* error, const std::string&, const std::vector<unsig
 
 Result<MeshData> ReadGlb(const std::filesystem::path& path) {
     const std::string name = path.string();
-    Result<std::vector<uint8_t>> bytes = detail::ReadFileBytes(path);
-    if (!bytes) return Error{bytes.error()};
-    if (bytes->size() < 12 || std::memcmp(bytes->data(), "glTF", 4) != 0) {
+    JW_TRY(bytes, detail::ReadFileBytes(path));
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "glTF", 4) != 0) {
         return Error{fmt::format("{}: not a binary glTF file (it does not start with \"glTF\")", name)};
     }
     tinygltf::TinyGLTF loader;
@@ -277,9 +270,9 @@ Result<MeshData> ReadGlb(const std::filesystem::path& path) {
     std::string error, warning;
     bool loaded = false;
     try {
-        loaded = loader.LoadBinaryFromMemory(&model, &error, &warning, bytes->data(),
-                                             static_cast<unsigned int>(bytes->size()),
-                                             path.parent_path().string());
+        loaded =
+            loader.LoadBinaryFromMemory(&model, &error, &warning, bytes.data(),
+                                        static_cast<unsigned int>(bytes.size()), path.parent_path().string());
     } catch (const std::exception& e) {
         error = e.what();
     }

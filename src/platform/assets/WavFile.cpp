@@ -77,9 +77,8 @@ Result<SoundData> Parse(const std::vector<uint8_t>& bytes) {
 }  // namespace
 
 Result<SoundData> ReadWav(const std::filesystem::path& path) {
-    Result<std::vector<uint8_t>> bytes = detail::ReadFileBytes(path);
-    if (!bytes) return Error{bytes.error()};
-    Result<SoundData> sound = Parse(*bytes);
+    JW_TRY(bytes, detail::ReadFileBytes(path));
+    Result<SoundData> sound = Parse(bytes);
     if (!sound) return Error{fmt::format("{}: {}", path.string(), sound.error())};
     return sound;
 }

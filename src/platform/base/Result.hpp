@@ -74,3 +74,19 @@ class [[nodiscard]] Status {
 };
 
 }  // namespace jw
+
+// Hand-written propagation, for the loaders: the error of a Result or Status goes back to the caller
+// as it is (the callee already named the file and the place), else the value is bound to `name`.
+//
+//   JW_TRY(bytes, ReadFileBytes(path, kMaxBytes));  // bytes: std::vector<uint8_t>& from here on
+//   JW_TRY_STATUS(CheckChunks(bytes, name));
+//
+// NOTE: JW_TRY is several statements: it cannot stand alone under an unbraced if.
+#define JW_TRY(name, expr)                                         \
+    auto&& name##_result = (expr);                                 \
+    if (!name##_result) return ::jw::Error{name##_result.error()}; \
+    auto& name = *name##_result
+#define JW_TRY_STATUS(expr)                                                                                 \
+    do {                                                                                                    \
+        if (::jw::Status jw_try_status = (expr); !jw_try_status) return ::jw::Error{jw_try_status.error()}; \
+    } while (false)

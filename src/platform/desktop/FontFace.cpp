@@ -3,8 +3,7 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
-#include <iterator>
+#include "platform/base/FileRead.hpp"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -18,15 +17,19 @@
 
 namespace jw {
 
+namespace {
+// DejaVu Sans is under a megabyte; a font file past this is not one the game ships.
+constexpr std::uintmax_t kMaxFontFileBytes = 32u << 20;
+}  // namespace
+
 FontFace::FontFace(Key) : info_(std::make_unique<stbtt_fontinfo>()) {}
 FontFace::~FontFace() = default;
 
 Result<std::unique_ptr<FontFace>> FontFace::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return Error{fmt::format("{}: cannot be read", file.string())};
+    JW_TRY(bytes, ReadFileBytes(file, kMaxFontFileBytes));
     auto face = std::make_unique<FontFace>(Key{});
     face->file_ = file;
-    face->bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    face->bytes_ = std::move(bytes);
     const Error notAFont{fmt::format("{}: not a TrueType font", file.string())};
     if (face->bytes_.size() < 12) return notAFont;
     const int offset = stbtt_GetFontOffsetForIndex(face->bytes_.data(), 0);

@@ -3,11 +3,12 @@
 #include <fmt/format.h>
 
 #include <cassert>
-#include <fstream>
+#include <cstdint>
 #include <sstream>
 #include <vector>
 
 #include "platform/base/AssetPaths.hpp"
+#include "platform/base/FileRead.hpp"
 #include "platform/log/Log.hpp"
 
 namespace jw {
@@ -28,6 +29,8 @@ void main() { fragColor = vec4(1.0, 0.0, 1.0, 1.0); }
 
 // Include depth past which a file is taken to include itself.
 constexpr int kMaxIncludeDepth = 8;
+// Far more than any shader file needs; a larger file is not a shader.
+constexpr std::uintmax_t kMaxShaderFileBytes = 1u << 20;
 
 // One shader source serves both targets: the file's "#version" line is this target's. WebGL2 takes
 // OpenGL ES 3.0 shaders, which also need default precisions; the #line keeps the file's numbering.
@@ -43,24 +46,18 @@ std::string ForTarget(std::string source) {
 }
 
 Result<std::string> ReadAsset(const std::string& name) {
-    auto path = AssetPaths::Resolve(name);
-    if (!path) return Error{path.error()};
-    std::ifstream in(path.value(), std::ios::binary);
-    if (!in) return Error{fmt::format("{}: cannot be read", path->string())};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    JW_TRY(path, AssetPaths::Resolve(name));
+    return ReadFileText(path, kMaxShaderFileBytes);
 }
 
 // Expands `#include "x"` lines. Each file becomes one GLSL source-string number (via #line) so the
 // compiler's "N:line" positions can be traced back; `files` collects those numbers' names.
 Result<std::string> Expand(const std::string& name, std::vector<std::string>& files, int depth) {
     if (depth > kMaxIncludeDepth) return Error{fmt::format("{}: includes nest deeper than {}", name, depth)};
-    auto text = ReadAsset(name);
-    if (!text) return Error{text.error()};
+    JW_TRY(text, ReadAsset(name));
     const int number = static_cast<int>(files.size());
     files.push_back(name);
-    std::istringstream lines(text.value());
+    std::istringstream lines(text);
     std::string out = number > 0 ? fmt::format("#line 1 {}\n", number) : std::string();
     std::string line;
     for (int n = 1; std::getline(lines, line); ++n) {
@@ -73,9 +70,8 @@ Result<std::string> Expand(const std::string& name, std::vector<std::string>& fi
         const size_t close = open == std::string::npos ? open : line.find('"', open + 1);
         if (close == std::string::npos)
             return Error{fmt::format("{}:{}: #include needs a file name in quotes", name, n)};
-        auto included = Expand("shaders/" + line.substr(open + 1, close - open - 1), files, depth + 1);
-        if (!included) return Error{included.error()};
-        out += included.value();
+        JW_TRY(included, Expand("shaders/" + line.substr(open + 1, close - open - 1), files, depth + 1));
+        out += included;
         out += fmt::format("#line {} {}\n", n + 1, number);
     }
     return out;
@@ -83,23 +79,20 @@ Result<std::string> Expand(const std::string& name, std::vector<std::string>& fi
 
 Result<ShaderProgram::Stage> LoadStage(const std::string& name) {
     std::vector<std::string> files;
-    auto source = Expand(name, files, 0);
-    if (!source) return Error{source.error()};
+    JW_TRY(source, Expand(name, files, 0));
     std::string origin = name;
     if (files.size() > 1) {
         origin += " (source numbers:";
         for (size_t i = 0; i < files.size(); ++i) origin += fmt::format(" {} = {}", i, files[i]);
         origin += ")";
     }
-    return ShaderProgram::Stage{ForTarget(std::move(source.value())), std::move(origin)};
+    return ShaderProgram::Stage{ForTarget(std::move(source)), std::move(origin)};
 }
 
 Result<std::unique_ptr<ShaderProgram>> LoadProgram(const std::string& name) {
-    auto vertex = LoadStage(fmt::format("shaders/{}.vert", name));
-    if (!vertex) return Error{vertex.error()};
-    auto fragment = LoadStage(fmt::format("shaders/{}.frag", name));
-    if (!fragment) return Error{fragment.error()};
-    return ShaderProgram::Build(name, vertex.value(), fragment.value());
+    JW_TRY(vertex, LoadStage(fmt::format("shaders/{}.vert", name)));
+    JW_TRY(fragment, LoadStage(fmt::format("shaders/{}.frag", name)));
+    return ShaderProgram::Build(name, vertex, fragment);
 }
 
 }  // namespace

@@ -2,17 +2,21 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "platform/base/AssetPaths.hpp"
+#include "platform/base/FileRead.hpp"
 
 namespace jw {
 
+namespace {
+// A build list names a few scenes; a file this large is not one.
+constexpr std::uintmax_t kMaxFileBytes = 1u << 20;
+}  // namespace
+
 Status BuildList::Read(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) return Error{fmt::format("{}: cannot be read", file.string())};
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    JW_TRY(text, ReadFileText(file, kMaxFileBytes));
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_array())
         return Error{fmt::format("{}: expected a JSON array", file.string())};
     std::vector<Entry> entries;

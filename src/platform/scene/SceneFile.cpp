@@ -4,13 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
 #include "platform/base/AssetPaths.hpp"
+#include "platform/base/FileRead.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/scene/JsonValue.hpp"
 #include "platform/scene/Registry.hpp"
@@ -64,17 +63,17 @@ Result<json> ParseText(std::string_view text) {
     }
 }
 
+// Errors are "/: problem", for the caller to put the file's name in front; the file reader's own
+// error leads with the path, which the caller already gives.
 Result<json> ReadJsonFile(const std::filesystem::path& path) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) return Error{"/: cannot be read: " + ec.message()};
-    if (size > SceneFile::kMaxFileBytes)
-        return Error{fmt::format("/: the file is larger than {} bytes", SceneFile::kMaxFileBytes)};
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    if (!in && !in.eof()) return Error{"/: cannot be read"};
-    return ParseText(buffer.str());
+    auto text = ReadFileText(path, SceneFile::kMaxFileBytes);
+    if (!text) {
+        std::string problem = text.error();
+        if (const std::string lead = path.string() + ": "; problem.starts_with(lead))
+            problem.erase(0, lead.size());
+        return Error{"/: " + problem};
+    }
+    return ParseText(text.value());
 }
 
 const std::set<std::string>& ObjectKeys() {
