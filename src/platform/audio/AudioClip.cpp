@@ -1,5 +1,6 @@
 #include "platform/audio/AudioClip.hpp"
 
+#include "platform/assets/AssetCodec.hpp"
 #include "platform/assets/AssetLibrary.hpp"
 
 namespace jw {
@@ -13,15 +14,8 @@ float AudioClip::Duration() const {
 }
 
 Status Codec<AudioClipPtr>::Read(const Value& v, AudioClipPtr& out, const ReadContext&) {
-    if (v.IsNull()) {
-        out = nullptr;
-        return {};
-    }
-    if (v.GetKind() != Value::Kind::String) return codec::Mismatch("an audio asset name", v);
-    auto clip = AssetLibrary::Main().LoadAudio(v.AsString());
-    if (!clip) return Error{clip.error()};
-    out = std::move(clip.value());
-    return {};
+    return ReadAssetName(v, out, "an audio asset name",
+                         [](std::string_view name) { return AssetLibrary::Main().LoadAudio(name); });
 }
 
 }  // namespace jw

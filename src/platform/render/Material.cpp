@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/assets/AssetCodec.hpp"
 #include "platform/assets/AssetLibrary.hpp"
 #include "platform/log/Log.hpp"
 
@@ -114,15 +115,8 @@ MaterialPtr Material::Clone() const {
 }
 
 Status Codec<MaterialPtr>::Read(const Value& v, MaterialPtr& out, const ReadContext&) {
-    if (v.IsNull()) {
-        out = nullptr;
-        return {};
-    }
-    if (v.GetKind() != Value::Kind::String) return codec::Mismatch("a material asset name", v);
-    auto material = AssetLibrary::Main().LoadMaterial(v.AsString());
-    if (!material) return Error{material.error()};
-    out = std::move(material.value());
-    return {};
+    return ReadAssetName(v, out, "a material asset name",
+                         [](std::string_view name) { return AssetLibrary::Main().LoadMaterial(name); });
 }
 
 }  // namespace jw

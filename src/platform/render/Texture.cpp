@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/assets/AssetCodec.hpp"
 #include "platform/assets/AssetLibrary.hpp"
 #include "platform/log/Log.hpp"
 
@@ -305,15 +306,8 @@ size_t Texture::StorageBytes() const {
 }
 
 Status Codec<TexturePtr>::Read(const Value& v, TexturePtr& out, const ReadContext&) {
-    if (v.IsNull()) {
-        out = nullptr;
-        return {};
-    }
-    if (v.GetKind() != Value::Kind::String) return codec::Mismatch("a texture asset name", v);
-    auto texture = AssetLibrary::Main().LoadTexture(v.AsString());
-    if (!texture) return Error{texture.error()};
-    out = std::move(texture.value());
-    return {};
+    return ReadAssetName(v, out, "a texture asset name",
+                         [](std::string_view name) { return AssetLibrary::Main().LoadTexture(name); });
 }
 
 }  // namespace jw
