@@ -1,7 +1,7 @@
 #version 330 core
 // "dirty_surface": a clean surface under a layer of dirt that the washer gun takes off. The mask's
-// green channel says where dirt remains (high: dirty, low: clean). The mask is read smoothly (filtered,
-// and averaged over a texel near edges) and blended over a wide band round 0.5 whose middle shifts with the dirt's own grain, so a
+// green channel says where dirt remains (high: dirty, low: clean). The mask is read filtered between
+// texels and blended over a wide band round 0.5 whose middle shifts with the dirt's own grain, so a
 // cleaned patch has soft, ragged edges instead of the mask's square texels.
 //   _MainTex, _Color                clean albedo, multiplied      default: white, white
 //   _DirtTex, _DirtColor            dirt albedo, multiplied       default: white, white; a muddy
@@ -24,15 +24,10 @@ uniform float _remainingDirtGlowAmount;
 const vec3 kDefaultDirt = vec3(0.33, 0.24, 0.15);
 const float kSoftEdge = 0.3;  // half the width of the blend between clean and dirty, in mask units
 
-// The mask's green, filtered between texels. Near an edge between clean and dirty texels it is
-// averaged over four filtered taps a texel apart, which rounds the texels' corners off; elsewhere one
-// tap says all (software GL pays for every tap).
+// The mask's green, filtered between texels: one tap, as software GL pays dearly for every one (four
+// taps averaged near edges rounded the texels' corners a little more and cost a tenth of a frame).
 float DirtAt(vec2 uv) {
-    float g = texture(_DirtMask, uv).g;
-    if (g > 0.97 || g < 0.03) return g;
-    vec2 o = 0.6 / vec2(textureSize(_DirtMask, 0));
-    return 0.25 * (texture(_DirtMask, uv + vec2(-o.x, -o.y)).g + texture(_DirtMask, uv + vec2(o.x, -o.y)).g +
-                   texture(_DirtMask, uv + vec2(-o.x, o.y)).g + texture(_DirtMask, uv + vec2(o.x, o.y)).g);
+    return texture(_DirtMask, uv).g;
 }
 
 // Clean colours a touch richer, as freshly washed paint is.
@@ -49,9 +44,8 @@ void main() {
     // The dirt's grain moves the edge a little, so it frays like real grime.
     float grain = (dot(dirtSample.rgb, vec3(0.333)) - 0.4) * 0.35;
     float dirt = smoothstep(0.5 - kSoftEdge, 0.5 + kSoftEdge, DirtAt(vUv) + grain);
-    vec3 cleanLit = Lit(Vivid(clean.rgb), vNormal) + Shine(vNormal, 40.0, 0.22);
-    vec3 dirtLit = Lit(dirtAlbedo, vNormal);
-    vec3 color = mix(cleanLit, dirtLit, dirt);
+    // One lighting for both layers.
+    vec3 color = Lit(mix(Vivid(clean.rgb), dirtAlbedo, dirt), vNormal);
     float glow = dirt * clamp(_remainingDirtGlowAmount, 0.0, 1.0) * _remainingDirtGlowColor.a;
     color = mix(color, _remainingDirtGlowColor.rgb, glow);
     fragColor = vec4(WetSheen(color, vNormal), clean.a);

@@ -11,6 +11,6 @@ uniform vec4 _EmissionColor;
 
 void main() {
     vec4 albedo = texture(_MainTex, vUv) * _Color;
-    vec3 color = Lit(albedo.rgb, vNormal) + Shine(vNormal, 24.0, 0.08);
+    vec3 color = Lit(albedo.rgb, vNormal);
     fragColor = vec4(WetSheen(color, vNormal) + _EmissionColor.rgb, albedo.a);
 }
