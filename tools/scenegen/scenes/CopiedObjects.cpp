@@ -1,7 +1,6 @@
 // Copying scene-file objects through the builder; see CopiedObjects.hpp.
 #include "CopiedObjects.hpp"
 
-#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -17,7 +16,6 @@ using json = nlohmann::json;
 struct Copier {
     SceneBuilder& b;
     std::string file;
-    std::map<std::string, SceneBuilder::Node>& nodes;
     const std::map<std::string, std::map<std::string, Value>>& patches;
 
     Value ToValue(const json& j, const std::string& where) {
@@ -27,7 +25,6 @@ struct Copier {
     }
 
     void Fill(SceneBuilder::Node node, const json& o, const std::string& path) {
-        nodes.emplace(path, node);
         if (o.contains("active")) node.Active(o["active"].get<bool>());
         const auto vec = [](const json& a) {
             return Vec3{a[0].get<float>(), a[1].get<float>(), a[2].get<float>()};
@@ -97,52 +94,16 @@ SceneBuilder::Node CopiedObjects::CopyRoot(const std::string& name) {
         SceneBuilder::Node node =
             o.contains("prefab") ? b_.RootPrefab(o["prefab"].get<std::string>()) : b_.Root(name);
         if (o.contains("prefab")) node.Name(name);
-        Copier{b_, file_, nodes_, patches_}.Fill(node, o, name);
+        Copier{b_, file_, patches_}.Fill(node, o, name);
         return node;
     }
     b_.FailText(file_ + ": has no root object '" + name + "' to copy");
     return SceneBuilder::Node::None();
 }
 
-SceneBuilder::Node CopiedObjects::CopyChild(const std::string& path, SceneBuilder::Node parent) {
-    const size_t slash = path.find('/');
-    const std::string rootName = path.substr(0, slash);
-    for (const auto& [root, text] : roots_) {
-        if (root != rootName || slash == std::string::npos) continue;
-        json o = json::parse(text);
-        size_t from = slash + 1;
-        bool found = true;
-        while (found && from <= path.size()) {
-            const size_t next = std::min(path.find('/', from), path.size());
-            const std::string name = path.substr(from, next - from);
-            found = false;
-            for (const json& child : o.value("children", json::array())) {
-                if (child.value("name", "") != name) continue;
-                o = child;
-                found = true;
-                break;
-            }
-            from = next + 1;
-        }
-        if (!found || o.contains("prefab")) break;
-        SceneBuilder::Node node = parent.Child(o.value("name", ""));
-        Copier{b_, file_, nodes_, patches_}.Fill(node, o, path);
-        return node;
-    }
-    b_.FailText(file_ + ": has no object '" + path + "' to copy (or it is a prefab instance)");
-    return SceneBuilder::Node::None();
-}
-
 void CopiedObjects::Patch(const std::string& path, const std::string& type, const std::string& field,
                           Value value) {
     patches_[path + "|" + type][field] = std::move(value);
-}
-
-SceneBuilder::Node CopiedObjects::At(const std::string& path) const {
-    const auto found = nodes_.find(path);
-    if (found != nodes_.end()) return found->second;
-    b_.FailText(file_ + ": has no object at '" + path + "' to refer to");
-    return SceneBuilder::Node::None();
 }
 
 }  // namespace jw::scenegen

@@ -18,17 +18,11 @@ class CopiedObjects {
     void Patch(const std::string& path, const std::string& type, const std::string& field, Value value);
     // Copies the root object `name` (its children, components, prefabs and overrides) as a root.
     SceneBuilder::Node CopyRoot(const std::string& name);
-    // Copies the object at `path` from the roots ("Canvas/Pause") as the last child of `parent`,
-    // under its own name: a scene takes some of a file's objects into a tree of its own.
-    SceneBuilder::Node CopyChild(const std::string& path, SceneBuilder::Node parent);
-    // A copied object by its path from the roots ("Canvas/Cleaned/Fill").
-    SceneBuilder::Node At(const std::string& path) const;
 
   private:
     SceneBuilder& b_;
     std::string file_;
     std::vector<std::pair<std::string, std::string>> roots_;  // name, JSON text
-    std::map<std::string, SceneBuilder::Node> nodes_;
     std::map<std::string, std::map<std::string, Value>> patches_;  // "path|type" -> field -> value
 };
 
