@@ -79,7 +79,8 @@ LevelBot::LevelBot(SceneObject* dirty, ObjectDirt* dirt) : dirty_(dirty), dirt_(
 // the mesh are worked out once for them, and only which are dirty is read again.
 void LevelBot::MapTexels() {
     const MeshCollider* collider = dirty_->Get<MeshCollider>();
-    if (collider == nullptr || !collider->mesh || !dirt_->dirtMaskTexture) return;
+    if (collider == nullptr || !collider->mesh || !dirt_->dirtMaskTexture || !dirt_->dirtMaskTextureBase)
+        return;
     // The mesh and base mask are held, so a later one cannot take the same address and pass for them.
     struct Mapped {
         MeshPtr mesh;
@@ -90,16 +91,18 @@ void LevelBot::MapTexels() {
     static Mapped last;
     const Mat4 world = dirty_->GetTransform().LocalToWorld();
     if (last.mesh != collider->mesh || last.base != dirt_->dirtMaskTextureBase || last.world != world)
-        last =
-            Mapped{collider->mesh, dirt_->dirtMaskTextureBase, world, SurfaceTexels(*collider->mesh, world)};
+        last = Mapped{collider->mesh, dirt_->dirtMaskTextureBase, world,
+                      SurfaceTexels(*collider->mesh, *dirt_->dirtMaskTextureBase, world)};
     for (const Texel& t : last.texels)
         if (Dirty(t)) texels_.push_back(t);
 }
 
-// Every mask texel whose centre a triangle of the mesh covers, with its point and normal in the world.
-std::vector<LevelBot::Texel> LevelBot::SurfaceTexels(const Mesh& mesh, const Mat4& world) const {
+// Every texel dirty in the base mask whose centre a triangle of the mesh covers, with its point and
+// normal in the world. (A mask starts as a copy of its base and only gets cleaner.)
+std::vector<LevelBot::Texel> LevelBot::SurfaceTexels(const Mesh& mesh, const Texture& base,
+                                                     const Mat4& world) {
     std::vector<Texel> texels;
-    const int w = dirt_->dirtMaskTexture->Width(), h = dirt_->dirtMaskTexture->Height();
+    const int w = base.Width(), h = base.Height();
     for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
         const uint32_t i = mesh.indices[t], j = mesh.indices[t + 1], k = mesh.indices[t + 2];
         const Vec2 scale(static_cast<float>(w), static_cast<float>(h));
@@ -119,7 +122,8 @@ std::vector<LevelBot::Texel> LevelBot::SurfaceTexels(const Mesh& mesh, const Mat
                 const float w0 = Edge(b, c, p) / area, w1 = Edge(c, a, p) / area, w2 = Edge(a, b, p) / area;
                 if (w0 < 0 || w1 < 0 || w2 < 0) continue;
                 const Vec3 local = mesh.positions[i] * w0 + mesh.positions[j] * w1 + mesh.positions[k] * w2;
-                texels.push_back(Texel{x, y, Apply(world, local, 1), normal});
+                if (base.GetPixel(x, y).g > 0.9f)
+                    texels.push_back(Texel{x, y, Apply(world, local, 1), normal});
             }
         }
     }

@@ -13,6 +13,7 @@ namespace jw {
 
 class Mesh;
 class ObjectDirt;
+class Texture;
 class SceneObject;
 
 struct BotResult {
@@ -36,7 +37,7 @@ class LevelBot {
     };
     LevelBot(SceneObject* dirty, ObjectDirt* dirt);
     void MapTexels();
-    std::vector<Texel> SurfaceTexels(const Mesh& mesh, const Mat4& world) const;
+    static std::vector<Texel> SurfaceTexels(const Mesh& mesh, const Texture& base, const Mat4& world);
     bool Dirty(const Texel& t) const;
     bool InSight(Vec3 from, const Texel& t) const;
     // The next texel to wash, one in sight of the eye when there is one.
