@@ -3,9 +3,10 @@
 // walk holds the stick's forward axis and a little sideways, the look is a finger dragging to and fro
 // over open screen, the spray is the pressure switched on with an endless tank.
 //
-// Beside each figure, `before_game_s_per_wall_s` is the same benchmark's figure on this machine from
-// the tree before the physics and transform work (commit 5bf6c1d, release build, median of three runs), so
-// a run shows the change without a second build.
+// Beside each figure, `before_game_s_per_wall_s` is the same benchmark's figure on this machine (release
+// build, median of three runs) from the same tree with the physics world, character mover and transform
+// stamp as they were before they skipped unchanged work (commit c6aff83's parent), so a run shows the
+// change without a second build.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -24,8 +25,8 @@ using namespace jw;
 
 constexpr double kFrame = 1.0 / 60.0;
 // Game seconds per wall second before the change, per mode (see the header comment).
-constexpr double kBeforeLooking[4] = {248, 341, 282, 283};
-constexpr double kBeforeNotLooking[4] = {723, 3509, 833, 834};
+constexpr double kBeforeLooking[4] = {428, 874, 483, 486};
+constexpr double kBeforeNotLooking[4] = {628, 2618, 766, 770};
 
 bool Start(jw::bench::HeadlessGame& game, int mode) {
     game.store.SetInt("currentMode", mode);
