@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "app/GameTypes.hpp"
+#include "platform/demo/DemoTypes.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/prefs/MemoryPreferencesStore.hpp"
 #include "platform/render/Camera.hpp"
@@ -135,6 +136,7 @@ BENCHMARK(BM_FrameComponentScansOfTheHarbour)->Arg(0)->Arg(1)->Unit(benchmark::k
 
 int main(int argc, char** argv) {
     jw::RegisterAllTypes();
+    jw::RegisterDemoTypes();  // the lamp posts blink
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

@@ -2,9 +2,6 @@
 
 #include "platform/audio/AudioListener.hpp"
 #include "platform/audio/AudioSource.hpp"
-#include "platform/demo/Blinker.hpp"
-#include "platform/demo/Counter.hpp"
-#include "platform/demo/Spinner.hpp"
 #include "platform/physics/BoxCollider.hpp"
 #include "platform/physics/CharacterMover.hpp"
 #include "platform/physics/Collider.hpp"
@@ -30,9 +27,6 @@ namespace jw {
 
 void RegisterEngineTypes() {
     Registry& r = Registry::Main();
-    r.Add<Spinner>("Spinner");
-    r.Add<Blinker>("Blinker");
-    r.Add<Counter>("Counter");
     r.Add<MeshRenderer>("MeshRenderer");
     r.Add<Camera>("Camera");
     r.Add<Light>("Light");

@@ -35,7 +35,8 @@ TEST(CommandLine, HelpVersionAndBadFlags) {
 TEST(CommandLine, HeadlessRunsForSecondsAndAnUnknownSceneFails) {
     const auto dir = FreshTempDir("cli");
     auto ok =
-        DriverProcess::Run({"--headless", "--scene", "demo", "--seconds", "2", "--data-dir", dir.string()});
+        DriverProcess::Run({"--headless", "--scene", "demo", "--seconds", "2", "--data-dir", dir.string()},
+                           {}, DriverProcess::Binary::WithDemo);
     EXPECT_EQ(ok.code, 0) << ok.err;
     EXPECT_TRUE(std::filesystem::exists(dir / "progress.sqlite3"));
     EXPECT_TRUE(std::filesystem::exists(dir / "jetwash.log"));
@@ -43,6 +44,11 @@ TEST(CommandLine, HeadlessRunsForSecondsAndAnUnknownSceneFails) {
         {"--headless", "--scene", "nowhere", "--seconds", "1", "--data-dir", dir.string()});
     EXPECT_EQ(bad.code, 1);
     EXPECT_THAT(bad.err, HasSubstr("no scene is named 'nowhere'"));
+    // The shipped game has no demonstration components: their scene is refused by type.
+    auto shipped =
+        DriverProcess::Run({"--headless", "--scene", "demo", "--seconds", "1", "--data-dir", dir.string()});
+    EXPECT_EQ(shipped.code, 1);
+    EXPECT_THAT(shipped.err, HasSubstr("'Spinner'"));
     std::filesystem::remove_all(dir);
 }
 
@@ -56,7 +62,7 @@ TEST(CommandLine, ASecondGameOnTheSameDataDirectoryExits) {
 }
 
 TEST(Driver, AnswersEveryCommandWithOneLine) {
-    DriverProcess d;
+    DriverProcess d({}, DriverProcess::Binary::WithDemo);
     auto load = d.Send({{"cmd", "load"}, {"scene", "demo"}});
     ASSERT_EQ(load["ok"], true) << load.dump();
     EXPECT_EQ(load["name"], "demo");
@@ -125,7 +131,7 @@ TEST(Driver, AnswersEveryCommandWithOneLine) {
 }
 
 TEST(Driver, JunkGetsAnErrorLineAndTheDriverGoesOn) {
-    DriverProcess d;
+    DriverProcess d({}, DriverProcess::Binary::WithDemo);
     const std::vector<std::pair<std::string, std::string>> junk = {
         {"garbage", "malformed JSON"},
         {"[1,2]", "a command is a JSON object"},
@@ -159,8 +165,8 @@ TEST(Driver, TakesScreenshotsWhenAWindowExists) {
                               R"({"cmd":"step","frames":10})"
                               "\n" +
                               std::string(R"({"cmd":"screenshot","file":")") + png + "\"}\n";
-    auto r =
-        DriverProcess::Run({"--drive", "--size", "640x360", "--data-dir", (dir / "data").string()}, input);
+    auto r = DriverProcess::Run({"--drive", "--size", "640x360", "--data-dir", (dir / "data").string()},
+                                input, DriverProcess::Binary::WithDemo);
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_THAT(r.out, HasSubstr(R"("file":")" + png));
     EXPECT_GT(std::filesystem::file_size(png), 1000u);

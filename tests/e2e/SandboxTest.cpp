@@ -132,7 +132,7 @@ TEST_F(SandboxTest, AimRefusesWhatItCannotLookAt) {
         EXPECT_EQ(answer["ok"], false);
         EXPECT_THAT(answer["error"].get<std::string>(), HasSubstr(message));
     }
-    ASSERT_EQ(d.Send({{"cmd", "load"}, {"scene", "demo"}})["ok"], true);
+    ASSERT_EQ(d.Send({{"cmd", "load"}, {"scene", 0}})["ok"], true);  // the splash screen: no player
     EXPECT_THAT(d.Send({{"cmd", "aim"}, {"at", {0, 0, 0}}})["error"].get<std::string>(),
                 HasSubstr("FirstPersonController"));
 }

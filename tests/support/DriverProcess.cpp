@@ -20,6 +20,10 @@ std::vector<char*> Argv(std::vector<std::string>& args) {
     return argv;
 }
 
+std::string PathOf(DriverProcess::Binary binary) {
+    return binary == DriverProcess::Binary::WithDemo ? JETWASH_DEV_BINARY : JETWASH_BINARY;
+}
+
 }  // namespace
 
 std::filesystem::path FreshTempDir(const std::string& tag) {
@@ -31,10 +35,11 @@ std::filesystem::path FreshTempDir(const std::string& tag) {
     return dir;
 }
 
-DriverProcess::DriverProcess(std::vector<std::string> extraArgs) : dataDir_(FreshTempDir("drive")) {
+DriverProcess::DriverProcess(std::vector<std::string> extraArgs, Binary binary)
+    : dataDir_(FreshTempDir("drive")) {
     int in[2], out[2];
     if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe failed");
-    std::vector<std::string> args = {JETWASH_BINARY, "--headless", "--drive", "--data-dir",
+    std::vector<std::string> args = {PathOf(binary), "--headless", "--drive", "--data-dir",
                                      dataDir_.string()};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     pid_ = fork();
@@ -105,10 +110,11 @@ int DriverProcess::Finish() {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-DriverProcess::Outcome DriverProcess::Run(const std::vector<std::string>& extra, const std::string& input) {
+DriverProcess::Outcome DriverProcess::Run(const std::vector<std::string>& extra, const std::string& input,
+                                          Binary binary) {
     int in[2], out[2], err[2];
     if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe failed");
-    std::vector<std::string> args = {JETWASH_BINARY};
+    std::vector<std::string> args = {PathOf(binary)};
     args.insert(args.end(), extra.begin(), extra.end());
     const pid_t pid = fork();
     if (pid == 0) {

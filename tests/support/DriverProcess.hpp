@@ -13,8 +13,11 @@ namespace jw::test {
 
 class DriverProcess {
   public:
+    // The shipped game, or the one with the demonstration components as well (for the demo scene).
+    enum class Binary { Game, WithDemo };
+
     // Starts the binary with a fresh data directory (removed again on destruction) plus `extraArgs`.
-    explicit DriverProcess(std::vector<std::string> extraArgs = {});
+    explicit DriverProcess(std::vector<std::string> extraArgs = {}, Binary binary = Binary::Game);
     ~DriverProcess();
     DriverProcess(const DriverProcess&) = delete;
     DriverProcess& operator=(const DriverProcess&) = delete;
@@ -32,7 +35,8 @@ class DriverProcess {
         std::string out;
         std::string err;
     };
-    static Outcome Run(const std::vector<std::string>& args, const std::string& input = {});
+    static Outcome Run(const std::vector<std::string>& args, const std::string& input = {},
+                       Binary binary = Binary::Game);
 
   private:
     std::string ReadLine();

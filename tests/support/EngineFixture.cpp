@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/GameTypes.hpp"
+#include "platform/demo/DemoTypes.hpp"
 #include "platform/prefs/MemoryPreferencesStore.hpp"
 
 namespace jw::test {
@@ -12,6 +13,7 @@ void RegisterAllTypesOnce() {
     if (done) return;
     done = true;
     RegisterAllTypes();
+    RegisterDemoTypes();
 }
 
 void EngineFixture::SetUp() {

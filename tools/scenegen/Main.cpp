@@ -12,6 +12,7 @@
 
 #include "GeneratedScenes.hpp"
 #include "app/GameTypes.hpp"
+#include "platform/demo/DemoTypes.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/scene/SceneFile.hpp"
 
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     jw::RegisterAllTypes();
+    jw::RegisterDemoTypes();  // the demo scene's components
     const std::filesystem::path folder = argv[1];
     std::filesystem::create_directories(folder);
     const std::vector<std::string> only(argv + 2, argv + argc);

@@ -1,0 +1,17 @@
+#include "platform/demo/DemoTypes.hpp"
+
+#include "platform/demo/Blinker.hpp"
+#include "platform/demo/Counter.hpp"
+#include "platform/demo/Spinner.hpp"
+#include "platform/scene/Registry.hpp"
+
+namespace jw {
+
+void RegisterDemoTypes() {
+    Registry& r = Registry::Main();
+    r.Add<Spinner>("Spinner");
+    r.Add<Blinker>("Blinker");
+    r.Add<Counter>("Counter");
+}
+
+}  // namespace jw
