@@ -13,17 +13,14 @@
 namespace jw {
 
 void RegisterCoreTypes([[maybe_unused]] Registry& r) {
-    r.Add<ObjectDirt>("ObjectDirt");
-    r.Add<WasherGun>("WasherGun");
-    r.Add<WaterUsage>("WaterUsage");
-    r.Add<ObjectDirtVisualizer>("ObjectDirtVisualizer");
-    r.Add<ObjectBlinkScript>("ObjectBlinkScript");
-    r.Add<DissolveController>("DissolveController");
-    r.Add<JetAim>("JetAim");
-    r.Add<JetSounds>("JetSounds");
-    r.AddStatic("WasherGun.newPercentageHasBeenCleaned", &WasherGun::newPercentageHasBeenCleaned);
-    r.AddStatic("WasherGun.totalObjectPercentgeHasBeenCleanedTextValue",
-                &WasherGun::totalObjectPercentgeHasBeenCleanedTextValue);
+    r.Add<ObjectDirt>();
+    r.Add<WasherGun>();
+    r.Add<WaterUsage>();
+    r.Add<ObjectDirtVisualizer>();
+    r.Add<ObjectBlinkScript>();
+    r.Add<DissolveController>();
+    r.Add<JetAim>();
+    r.Add<JetSounds>();
 }
 
 }  // namespace jw

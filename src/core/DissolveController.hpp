@@ -9,6 +9,7 @@ namespace jw {
 
 class DissolveController : public Component {
   public:
+    static constexpr const char* kTypeName = "DissolveController";
     static void Describe(TypeBuilder<DissolveController>& t);
 
     void OnFrame() override;

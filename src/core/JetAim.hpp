@@ -22,6 +22,7 @@ class WasherGun;
 
 class JetAim : public Component {
   public:
+    static constexpr const char* kTypeName = "JetAim";
     static void Describe(TypeBuilder<JetAim>& t);
 
     void OnFirstRun() override;

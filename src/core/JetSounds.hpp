@@ -16,6 +16,7 @@ class WasherGun;
 
 class JetSounds : public Component {
   public:
+    static constexpr const char* kTypeName = "JetSounds";
     static void Describe(TypeBuilder<JetSounds>& t);
 
     void OnFrame() override;

@@ -9,6 +9,7 @@ namespace jw {
 
 class ObjectBlinkScript : public Component {
   public:
+    static constexpr const char* kTypeName = "ObjectBlinkScript";
     static void Describe(TypeBuilder<ObjectBlinkScript>& t);
 
     void OnFirstRun() override;

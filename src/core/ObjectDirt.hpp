@@ -15,6 +15,7 @@ namespace jw {
 
 class ObjectDirt : public Component {
   public:
+    static constexpr const char* kTypeName = "ObjectDirt";
     static void Describe(TypeBuilder<ObjectDirt>& t);
 
     // Set-up: the working mask, the material, the dirt total and the first glow.

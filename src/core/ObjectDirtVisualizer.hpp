@@ -11,6 +11,7 @@ namespace jw {
 
 class ObjectDirtVisualizer : public Component {
   public:
+    static constexpr const char* kTypeName = "ObjectDirtVisualizer";
     static void Describe(TypeBuilder<ObjectDirtVisualizer>& t);
 
     void OnFrame() override;

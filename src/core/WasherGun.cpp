@@ -30,6 +30,9 @@ constexpr float kPracticallyClean = 99.0f;
 }  // namespace
 
 void WasherGun::Describe(TypeBuilder<WasherGun>& t) {
+    t.Static("newPercentageHasBeenCleaned", &WasherGun::newPercentageHasBeenCleaned);
+    t.Static("totalObjectPercentgeHasBeenCleanedTextValue",
+             &WasherGun::totalObjectPercentgeHasBeenCleanedTextValue);
     t.Field("dirtBrush", &WasherGun::dirtBrush).Required();
     t.Field("brushSize", &WasherGun::brushSize);
     t.Field("brushLength", &WasherGun::brushLength);

@@ -26,6 +26,7 @@ class SphereCollider;
 
 class WasherGun : public Component {
   public:
+    static constexpr const char* kTypeName = "WasherGun";
     static void Describe(TypeBuilder<WasherGun>& t);
 
     // Finds the active level once, before the first frame.

@@ -13,6 +13,7 @@ namespace jw {
 
 class WaterUsage : public Component, public SingleInstance<WaterUsage> {
   public:
+    static constexpr const char* kTypeName = "WaterUsage";
     // At or below this the tank counts as empty: no rays, and the refill offer opens.
     static constexpr float kEmpty = 0.01f;
 

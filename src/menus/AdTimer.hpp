@@ -9,6 +9,7 @@ namespace jw {
 
 class AdTimer : public Component {
   public:
+    static constexpr const char* kTypeName = "AdTimer";
     static void Describe(TypeBuilder<AdTimer>& t);
 
     void OnEnable() override;

@@ -14,6 +14,7 @@ namespace jw {
 
 class AudioManager : public Component {
   public:
+    static constexpr const char* kTypeName = "AudioManager";
     static constexpr float kMusicVolume = 0.5f;
 
     static void Describe(TypeBuilder<AudioManager>& t);

@@ -21,6 +21,7 @@ namespace jw {
 
 class GunSelection : public Component {
   public:
+    static constexpr const char* kTypeName = "GunSelection";
     static void Describe(TypeBuilder<GunSelection>& t);
 
     void OnFirstRun() override;

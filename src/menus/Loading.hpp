@@ -16,6 +16,7 @@ namespace jw {
 
 class Loading : public Component {
   public:
+    static constexpr const char* kTypeName = "Loading";
     static constexpr int kMainMenuIndex = 1;
 
     static void Describe(TypeBuilder<Loading>& t);

@@ -11,6 +11,7 @@ namespace jw {
 
 class LookSpeedSetting : public Component {
   public:
+    static constexpr const char* kTypeName = "LookSpeedSetting";
     static void Describe(TypeBuilder<LookSpeedSetting>& t);
 
     void OnFirstRun() override;

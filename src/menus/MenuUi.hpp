@@ -20,6 +20,7 @@ class GunSelection;
 
 class MenuUi : public Component {
   public:
+    static constexpr const char* kTypeName = "MenuUi";
     static void Describe(TypeBuilder<MenuUi>& t);
 
     void OnFirstRun() override;

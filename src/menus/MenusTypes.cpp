@@ -19,18 +19,18 @@ namespace jw {
 
 void RegisterMenusTypes([[maybe_unused]] Registry& r) {
     r.AddRecord<GunsInfo>("GunsInfo");
-    r.Add<GunSelection>("GunSelection");
-    r.Add<MenuUi>("MenuUi");
-    r.Add<LookSpeedSetting>("LookSpeedSetting");
-    r.Add<PanelNavigation>("PanelNavigation");
-    r.Add<AudioManager>("AudioManager");
-    r.Add<Splash>("Splash");
-    r.Add<SplashLoading>("SplashLoading");
-    r.Add<Loading>("Loading");
-    r.Add<AdTimer>("AdTimer");
-    r.Add<RewardSlider>("RewardSlider");
-    r.Add<UnlockCharactersOnVideo>("UnlockCharactersOnVideo");
-    r.Add<WeaponUnlockWithReward>("WeaponUnlockWithReward");
+    r.Add<GunSelection>();
+    r.Add<MenuUi>();
+    r.Add<LookSpeedSetting>();
+    r.Add<PanelNavigation>();
+    r.Add<AudioManager>();
+    r.Add<Splash>();
+    r.Add<SplashLoading>();
+    r.Add<Loading>();
+    r.Add<AdTimer>();
+    r.Add<RewardSlider>();
+    r.Add<UnlockCharactersOnVideo>();
+    r.Add<WeaponUnlockWithReward>();
     r.AddStatic(StaticInfo{"Loading.BuildIndex", [] { return Codec<int32_t>::Write(Loading::BuildIndex()); },
                            [](const Value& v) -> Status {
                                int32_t index = 0;

@@ -16,6 +16,7 @@ class GunSelection;
 
 class PanelNavigation : public Component {
   public:
+    static constexpr const char* kTypeName = "PanelNavigation";
     static constexpr int kGunPanel = 2;
 
     static void Describe(TypeBuilder<PanelNavigation>& t);

@@ -17,6 +17,7 @@ namespace jw {
 
 class RewardSlider : public Component {
   public:
+    static constexpr const char* kTypeName = "RewardSlider";
     static constexpr int kNormalFontSize = 35;
     static constexpr int kHighlightFontSize = 50;
     static constexpr float kGuideLineDelay = 1.5f;

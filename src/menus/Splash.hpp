@@ -9,6 +9,7 @@ namespace jw {
 
 class Splash : public Component {
   public:
+    static constexpr const char* kTypeName = "Splash";
     static void Describe(TypeBuilder<Splash>& t);
 
     void OnFirstRun() override;

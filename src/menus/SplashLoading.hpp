@@ -12,6 +12,7 @@ namespace jw {
 
 class SplashLoading : public Component {
   public:
+    static constexpr const char* kTypeName = "SplashLoading";
     static constexpr float kWaitAroundAd = 2;
 
     static void Describe(TypeBuilder<SplashLoading>& t);

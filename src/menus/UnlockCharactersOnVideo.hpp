@@ -20,6 +20,7 @@ class GameplayManager;
 
 class UnlockCharactersOnVideo : public Component {
   public:
+    static constexpr const char* kTypeName = "UnlockCharactersOnVideo";
     static constexpr float fillAmountPerLevel = 0.34f;
 
     static void Describe(TypeBuilder<UnlockCharactersOnVideo>& t);

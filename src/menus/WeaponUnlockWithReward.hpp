@@ -12,6 +12,7 @@ namespace jw {
 
 class WeaponUnlockWithReward : public Component {
   public:
+    static constexpr const char* kTypeName = "WeaponUnlockWithReward";
     // This panel's share of a level (the saving panel adds 0.34).
     static constexpr float kShownShare = 0.35f;
 

@@ -27,31 +27,31 @@ namespace jw {
 
 void RegisterEngineTypes() {
     Registry& r = Registry::Main();
-    r.Add<MeshRenderer>("MeshRenderer");
-    r.Add<Camera>("Camera");
-    r.Add<Light>("Light");
-    r.Add<ParticleSystem>("ParticleSystem");
-    r.Add<AudioSource>("AudioSource");
-    r.Add<AudioListener>("AudioListener");
-    r.Add<RectWidget>("RectWidget");
-    r.Add<Canvas>("Canvas");
-    r.Add<Graphic>("Graphic");
-    r.Add<Image, Graphic>("Image");
-    r.Add<RawImage, Graphic>("RawImage");
-    r.Add<Text, Graphic>("Text");
-    r.Add<RichText, Text>("RichText");
-    r.Add<Button>("Button");
-    r.Add<JoystickWidget>("JoystickWidget");
-    r.Add<LayoutGroup>("LayoutGroup");
-    r.Add<StackLayout, LayoutGroup>("StackLayout");
-    r.Add<HorizontalStack, StackLayout>("HorizontalStack");
-    r.Add<VerticalStack, StackLayout>("VerticalStack");
-    r.Add<GridLayout, LayoutGroup>("GridLayout");
-    r.Add<Collider>("Collider");
-    r.Add<SphereCollider, Collider>("SphereCollider");
-    r.Add<BoxCollider, Collider>("BoxCollider");
-    r.Add<MeshCollider, Collider>("MeshCollider");
-    r.Add<CharacterMover>("CharacterMover");
+    r.Add<MeshRenderer>();
+    r.Add<Camera>();
+    r.Add<Light>();
+    r.Add<ParticleSystem>();
+    r.Add<AudioSource>();
+    r.Add<AudioListener>();
+    r.Add<RectWidget>();
+    r.Add<Canvas>();
+    r.Add<Graphic>();
+    r.Add<Image, Graphic>();
+    r.Add<RawImage, Graphic>();
+    r.Add<Text, Graphic>();
+    r.Add<RichText, Text>();
+    r.Add<Button>();
+    r.Add<JoystickWidget>();
+    r.Add<LayoutGroup>();
+    r.Add<StackLayout, LayoutGroup>();
+    r.Add<HorizontalStack, StackLayout>();
+    r.Add<VerticalStack, StackLayout>();
+    r.Add<GridLayout, LayoutGroup>();
+    r.Add<Collider>();
+    r.Add<SphereCollider, Collider>();
+    r.Add<BoxCollider, Collider>();
+    r.Add<MeshCollider, Collider>();
+    r.Add<CharacterMover>();
 }
 
 }  // namespace jw

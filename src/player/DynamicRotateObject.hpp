@@ -9,6 +9,7 @@ namespace jw {
 
 class DynamicRotateObject : public Component {
   public:
+    static constexpr const char* kTypeName = "DynamicRotateObject";
     static void Describe(TypeBuilder<DynamicRotateObject>& t);
 
     void OnFrame() override;

@@ -17,6 +17,7 @@ namespace jw {
 
 class FirstPersonController : public Component {
   public:
+    static constexpr const char* kTypeName = "FirstPersonController";
     static void Describe(TypeBuilder<FirstPersonController>& t);
 
     void OnFirstRun() override;

@@ -18,6 +18,7 @@ using OnButtonAction = Event<bool>;
 
 class MobileInput : public Component {
   public:
+    static constexpr const char* kTypeName = "MobileInput";
     static void Describe(TypeBuilder<MobileInput>& t);
     static MobileInput* Instance();
     static void Instance(MobileInput* instance);

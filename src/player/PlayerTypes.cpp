@@ -13,14 +13,14 @@
 namespace jw {
 
 void RegisterPlayerTypes([[maybe_unused]] Registry& r) {
-    r.Add<MobileInput>("MobileInput");
-    r.Add<SwayNBobScript>("SwayNBobScript");
-    r.Add<FirstPersonController>("FirstPersonController");
-    r.Add<VirtualJoystick>("VirtualJoystick");
-    r.Add<VirtualTouch>("VirtualTouch");
-    r.Add<WeaponHolder>("WeaponHolder");
-    r.Add<DynamicRotateObject>("DynamicRotateObject");
-    r.Add<TurnDeviceScreen>("TurnDeviceScreen");
+    r.Add<MobileInput>();
+    r.Add<SwayNBobScript>();
+    r.Add<FirstPersonController>();
+    r.Add<VirtualJoystick>();
+    r.Add<VirtualTouch>();
+    r.Add<WeaponHolder>();
+    r.Add<DynamicRotateObject>();
+    r.Add<TurnDeviceScreen>();
 }
 
 }  // namespace jw

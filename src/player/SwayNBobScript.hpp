@@ -13,6 +13,7 @@ namespace jw {
 
 class SwayNBobScript : public Component {
   public:
+    static constexpr const char* kTypeName = "SwayNBobScript";
     static void Describe(TypeBuilder<SwayNBobScript>& t);
 
     void OnFrame() override;

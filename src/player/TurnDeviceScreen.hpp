@@ -13,6 +13,7 @@ namespace jw {
 
 class TurnDeviceScreen : public Component {
   public:
+    static constexpr const char* kTypeName = "TurnDeviceScreen";
     static void Describe(TypeBuilder<TurnDeviceScreen>& t);
 
     void OnFirstRun() override;

@@ -12,6 +12,7 @@ namespace jw {
 
 class VirtualJoystick : public Component, public PointerHandler, public SingleInstance<VirtualJoystick> {
   public:
+    static constexpr const char* kTypeName = "VirtualJoystick";
     static void Describe(TypeBuilder<VirtualJoystick>& t);
     void OnCreate() override;
     void OnDestroy() override;

@@ -10,6 +10,7 @@ namespace jw {
 
 class VirtualTouch : public Component, public PointerHandler, public SingleInstance<VirtualTouch> {
   public:
+    static constexpr const char* kTypeName = "VirtualTouch";
     static void Describe(TypeBuilder<VirtualTouch>& t);
     void OnCreate() override;
     void OnDestroy() override;

@@ -11,6 +11,7 @@ namespace jw {
 
 class WeaponHolder : public Component {
   public:
+    static constexpr const char* kTypeName = "WeaponHolder";
     static void Describe(TypeBuilder<WeaponHolder>& t);
 
     void OnFirstRun() override;

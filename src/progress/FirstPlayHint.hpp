@@ -10,6 +10,7 @@ namespace jw {
 
 class FirstPlayHint : public Component {
   public:
+    static constexpr const char* kTypeName = "FirstPlayHint";
     static constexpr const char* kKey = "FirstPlayHint_Pref";
 
     static void Describe(TypeBuilder<FirstPlayHint>& t);

@@ -12,6 +12,7 @@ namespace jw {
 
 class GameManager : public Component, public SingleInstance<GameManager> {
   public:
+    static constexpr const char* kTypeName = "GameManager";
     static constexpr int32_t kFirstRunCoins = 1000;
 
     static void Describe(TypeBuilder<GameManager>& t);

@@ -23,6 +23,7 @@ class GameplayUi;
 
 class GameplayManager : public Component {
   public:
+    static constexpr const char* kTypeName = "GameplayManager";
     static constexpr float kCompletionPause = 4.0f;
     // While fewer guns than this were unlocked by video, the weapon-unlock panel follows a level.
     static constexpr int32_t kVideoUnlockableGuns = 4;

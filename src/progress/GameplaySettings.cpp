@@ -26,6 +26,7 @@ std::string TwoDigits(int value) {
 }  // namespace
 
 void GameplaySettings::Describe(TypeBuilder<GameplaySettings>& t) {
+    t.Static("isTimeStart", &GameplaySettings::isTimeStart);
     t.Field("player", &GameplaySettings::player);
     t.Field("levels", &GameplaySettings::levels);
     t.Field("levelSprite", &GameplaySettings::levelSprite);

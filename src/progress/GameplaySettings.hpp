@@ -15,6 +15,7 @@ namespace jw {
 
 class GameplaySettings : public Component {
   public:
+    static constexpr const char* kTypeName = "GameplaySettings";
     // Below this many seconds the countdown runs whatever isTimeStart says, in red.
     static constexpr float kRedBelow = 20.0f;
     // The level fails when this many seconds remain.

@@ -20,6 +20,7 @@ namespace jw {
 
 class GameplayUi : public Component, public SingleInstance<GameplayUi> {
   public:
+    static constexpr const char* kTypeName = "GameplayUi";
     static constexpr int32_t kLevelCoins = 5000;
     static constexpr float kFreezeAfter = 0.5f;
     static constexpr int kMainMenuIndex = 1;

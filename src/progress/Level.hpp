@@ -15,6 +15,7 @@ namespace jw {
 
 class Level : public Component {
   public:
+    static constexpr const char* kTypeName = "Level";
     static void Describe(TypeBuilder<Level>& t);
 
     void OnFirstRun() override;

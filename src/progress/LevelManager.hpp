@@ -14,6 +14,7 @@ namespace jw {
 
 class LevelManager : public Component {
   public:
+    static constexpr const char* kTypeName = "LevelManager";
     static void Describe(TypeBuilder<LevelManager>& t);
 
     void OnFirstRun() override;

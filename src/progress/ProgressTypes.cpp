@@ -12,14 +12,13 @@
 namespace jw {
 
 void RegisterProgressTypes([[maybe_unused]] Registry& r) {
-    r.Add<FirstPlayHint>("FirstPlayHint");
-    r.Add<GameManager>("GameManager");
-    r.Add<GameplayManager>("GameplayManager");
-    r.Add<GameplaySettings>("GameplaySettings");
-    r.Add<GameplayUi>("GameplayUi");
-    r.Add<Level>("Level");
-    r.Add<LevelManager>("LevelManager");
-    r.AddStatic("GameplaySettings.isTimeStart", &GameplaySettings::isTimeStart);
+    r.Add<FirstPlayHint>();
+    r.Add<GameManager>();
+    r.Add<GameplayManager>();
+    r.Add<GameplaySettings>();
+    r.Add<GameplayUi>();
+    r.Add<Level>();
+    r.Add<LevelManager>();
 }
 
 }  // namespace jw

@@ -10,6 +10,7 @@ namespace jw {
 
 class AdMediationTestDemo : public Component {
   public:
+    static constexpr const char* kTypeName = "AdMediationTestDemo";
     static void Describe(TypeBuilder<AdMediationTestDemo>& t);
 
     Ref<Button> testSuiteBtn;

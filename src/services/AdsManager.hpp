@@ -30,6 +30,7 @@ enum class RectBannerPos : int { TopLeft = 0, BottomLeft = 1 };
 
 class AdsManager : public Component, public SingleInstance<AdsManager> {
   public:
+    static constexpr const char* kTypeName = "AdsManager";
     static void Describe(TypeBuilder<AdsManager>& t);
     // The single facade; created on first use on an object named "AdsManager" that survives loads.
     // Null only while no scene is loaded. (It hides SingleInstance's plain getter and setter.)

@@ -16,6 +16,7 @@ namespace jw {
 
 class GDPRScript : public Component {
   public:
+    static constexpr const char* kTypeName = "GDPRScript";
     static void Describe(TypeBuilder<GDPRScript>& t);
 
     std::shared_ptr<ConsentForm> _consentForm;

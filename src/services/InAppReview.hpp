@@ -10,6 +10,7 @@ namespace jw {
 
 class InAppReview : public Component {
   public:
+    static constexpr const char* kTypeName = "InAppReview";
     static void Describe(TypeBuilder<InAppReview>& t);
 
     void RequestReview();

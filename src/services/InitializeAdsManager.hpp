@@ -16,6 +16,7 @@ namespace jw {
 
 class InitializeAdsManager : public Component {
   public:
+    static constexpr const char* kTypeName = "InitializeAdsManager";
     InitializeAdsManager();
     static void Describe(TypeBuilder<InitializeAdsManager>& t);
 

@@ -15,6 +15,7 @@ namespace jw {
 
 class PushNotification : public Component {
   public:
+    static constexpr const char* kTypeName = "PushNotification";
     static void Describe(TypeBuilder<PushNotification>& t);
 
     static constexpr const char* androidChannelId = "default_channel";

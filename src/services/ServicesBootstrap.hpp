@@ -12,6 +12,7 @@ namespace jw {
 
 class ServicesBootstrap : public Component {
   public:
+    static constexpr const char* kTypeName = "ServicesBootstrap";
     static void Describe(TypeBuilder<ServicesBootstrap>& t);
 
     std::optional<AppInstance> app;

@@ -12,13 +12,13 @@
 namespace jw {
 
 void RegisterServicesTypes(Registry& r) {
-    r.Add<AdsManager>("AdsManager");
-    r.Add<InitializeAdsManager>("InitializeAdsManager");
-    r.Add<GDPRScript>("GDPRScript");
-    r.Add<AdMediationTestDemo>("AdMediationTestDemo");
-    r.Add<PushNotification>("PushNotification");
-    r.Add<InAppReview>("InAppReview");
-    r.Add<ServicesBootstrap>("ServicesBootstrap");
+    r.Add<AdsManager>();
+    r.Add<InitializeAdsManager>();
+    r.Add<GDPRScript>();
+    r.Add<AdMediationTestDemo>();
+    r.Add<PushNotification>();
+    r.Add<InAppReview>();
+    r.Add<ServicesBootstrap>();
 }
 
 }  // namespace jw

@@ -9,6 +9,7 @@ namespace jw {
 
 class AudioListener : public Component {
   public:
+    static constexpr const char* kTypeName = "AudioListener";
     // 0..1; values outside are clamped, non-numbers refused.
     static float Volume();
     static void Volume(float volume);

@@ -11,6 +11,7 @@ namespace jw {
 
 class AudioSource : public Component {
   public:
+    static constexpr const char* kTypeName = "AudioSource";
     AudioClipPtr clip;
     bool loop = false;
     bool playOnAwake = true;

@@ -8,6 +8,7 @@ namespace jw {
 
 class Blinker : public Component {
   public:
+    static constexpr const char* kTypeName = "Blinker";
     static void Describe(TypeBuilder<Blinker>& t);
     void OnEnable() override;
 

@@ -9,6 +9,7 @@ namespace jw {
 
 class Counter : public Component {
   public:
+    static constexpr const char* kTypeName = "Counter";
     static void Describe(TypeBuilder<Counter>& t);
 
     void OnEnable() override { ShowCount(); }

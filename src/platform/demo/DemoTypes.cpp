@@ -9,9 +9,9 @@ namespace jw {
 
 void RegisterDemoTypes() {
     Registry& r = Registry::Main();
-    r.Add<Spinner>("Spinner");
-    r.Add<Blinker>("Blinker");
-    r.Add<Counter>("Counter");
+    r.Add<Spinner>();
+    r.Add<Blinker>();
+    r.Add<Counter>();
 }
 
 }  // namespace jw

@@ -7,6 +7,7 @@ namespace jw {
 
 class Spinner : public Component {
   public:
+    static constexpr const char* kTypeName = "Spinner";
     static void Describe(TypeBuilder<Spinner>& t);
     void OnFrame() override;
 

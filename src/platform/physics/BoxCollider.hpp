@@ -7,6 +7,7 @@ namespace jw {
 
 class BoxCollider final : public Collider {
   public:
+    static constexpr const char* kTypeName = "BoxCollider";
     Vec3 center{0, 0, 0};
     Vec3 size{1, 1, 1};
 

@@ -22,6 +22,7 @@ class PhysicsWorld;
 
 class CharacterMover final : public Component {
   public:
+    static constexpr const char* kTypeName = "CharacterMover";
     float height = 2.0f;  // the whole capsule, caps included
     float radius = 0.5f;
     float stepOffset = 0.3f;   // the highest ledge it climbs without jumping

@@ -36,6 +36,7 @@ struct ColliderShape {
 
 class Collider : public Component {
   public:
+    static constexpr const char* kTypeName = "Collider";
     // Ray casts and character movers pass through a trigger.
     bool isTrigger = false;
 

@@ -10,6 +10,7 @@ namespace jw {
 
 class MeshCollider final : public Collider {
   public:
+    static constexpr const char* kTypeName = "MeshCollider";
     MeshPtr mesh;
 
     static void Describe(TypeBuilder<MeshCollider>& t);

@@ -8,6 +8,7 @@ namespace jw {
 
 class SphereCollider final : public Collider {
   public:
+    static constexpr const char* kTypeName = "SphereCollider";
     Vec3 center{0, 0, 0};
     float radius = 0.5f;
 

@@ -12,6 +12,7 @@ namespace jw {
 
 class Camera : public Component {
   public:
+    static constexpr const char* kTypeName = "Camera";
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearClip = 0.1f;
     float farClip = 500.0f;

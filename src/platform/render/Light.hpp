@@ -10,6 +10,7 @@ namespace jw {
 
 class Light : public Component {
   public:
+    static constexpr const char* kTypeName = "Light";
     Color color = Color::White();
     float intensity = 1.0f;
     Color ambientColor = {0.4f, 0.42f, 0.48f, 1.0f};

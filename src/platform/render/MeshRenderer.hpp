@@ -12,6 +12,7 @@ namespace jw {
 
 class MeshRenderer : public Component {
   public:
+    static constexpr const char* kTypeName = "MeshRenderer";
     MeshPtr mesh;
     bool castShadows = true;
 

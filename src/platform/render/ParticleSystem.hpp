@@ -15,14 +15,15 @@ namespace jw {
 
 class ParticleSystem : public Component {
   public:
+    static constexpr const char* kTypeName = "ParticleSystem";
     struct Particle {
         Vec3 position;  // world space
         Vec3 velocity;  // metres per second
         float age = 0;
         float lifetime = 0;
         float size = 0;
-        Color color;  // from startColor to endColor over the particle's life
-        Vec3 origin;  // where it was emitted
+        Color color;      // from startColor to endColor over the particle's life
+        Vec3 origin;      // where it was emitted
         float reach = 0;  // metres from its origin at which it ends (it met a surface there)
     };
 

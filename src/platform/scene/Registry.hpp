@@ -1,7 +1,8 @@
 // The registry: every component type's name, fields and operations, by name. Scene files, delayed calls
 // by name, button wiring and the automation driver all go through it: one table per type, no second
-// copy. A component type registers with one line, Registry::Main().Add<WasherGun>("WasherGun"), and
-// describes itself in a static Describe(TypeBuilder<WasherGun>&).
+// copy. A component type writes its name once, as `static constexpr const char* kTypeName`, registers
+// with one line, Registry::Main().Add<WasherGun>(), and describes itself (fields, operations, static
+// values) in a static Describe(TypeBuilder<WasherGun>&).
 #pragma once
 
 #include <fmt/format.h>
@@ -42,6 +43,13 @@ struct OperationInfo {
     std::function<Result<Value>(void* target, const Value& arg, const ReadContext&)> call;
 };
 
+// A static value that one component writes and others poll, reachable by "Class.field".
+struct StaticInfo {
+    std::string name;
+    std::function<Value()> get;
+    std::function<Status(const Value&)> set;
+};
+
 struct TypeInfo {
     std::string name;
     std::type_index cppType = typeid(void);
@@ -52,6 +60,8 @@ struct TypeInfo {
     std::function<void*(Component*)> cast;
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
+    // The type's static values, by their own names; the registry lists them as "Type.name".
+    std::vector<StaticInfo> statics;
 
     const FieldInfo* FindField(std::string_view field) const;  // searches the bases too
     const OperationInfo* FindOperation(std::string_view op) const;
@@ -97,6 +107,16 @@ class TypeBuilder {
         };
         f.get = [getter](const void* t) { return Codec<V>::Write(getter(*static_cast<const T*>(t))); };
         info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // A static value of the type ("newPercentageHasBeenCleaned"), listed as "Type.name" for the
+    // driver's static command.
+    template <typename V>
+    TypeBuilder& Static(std::string name, V* variable) {
+        info_.statics.push_back(
+            StaticInfo{std::move(name), [variable] { return Codec<V>::Write(*variable); },
+                       [variable](const Value& v) { return Codec<V>::Read(v, *variable, ReadContext{}); }});
         return *this;
     }
 
@@ -174,13 +194,6 @@ class TypeBuilder {
     TypeInfo& info_;
 };
 
-// A static value that one component writes and others poll, reachable by "Class.field".
-struct StaticInfo {
-    std::string name;
-    std::function<Value()> get;
-    std::function<Status(const Value&)> set;
-};
-
 class Registry {
   public:
     static Registry& Main();
@@ -189,6 +202,13 @@ class Registry {
     // `Base` (optional) is a registered base type whose fields and operations T shares.
     template <typename T, typename Base = void>
     const TypeInfo& Add(std::string name);
+    // The same under the name the class writes once, as `static constexpr const char* kTypeName`.
+    // NOTE: a derived class that declares none would take its base's, and the registry refuses the
+    // second type of one name.
+    template <typename T, typename Base = void>
+    const TypeInfo& Add() {
+        return Add<T, Base>(std::string(T::kTypeName));
+    }
     // Registers a plain record type (fields only), used as a field inside components.
     template <typename T>
     const TypeInfo& AddRecord(std::string name);
@@ -236,6 +256,7 @@ const TypeInfo& Registry::Add(std::string name) {
         TypeBuilder<T> builder(info);
         T::Describe(builder);
     }
+    for (const StaticInfo& s : info.statics) AddStatic(StaticInfo{info.name + "." + s.name, s.get, s.set});
     return info;
 }
 

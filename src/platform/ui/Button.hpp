@@ -18,6 +18,7 @@ namespace jw {
 
 class Button : public Component, public PointerHandler {
   public:
+    static constexpr const char* kTypeName = "Button";
     bool interactable = true;
     Ref<Graphic> targetGraphic;  // what the renderer tints; the graphic on this object when unset
     std::vector<OperationCall> onPress;

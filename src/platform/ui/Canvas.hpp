@@ -12,6 +12,7 @@ namespace jw {
 
 class Canvas : public Component {
   public:
+    static constexpr const char* kTypeName = "Canvas";
     Vec2 referenceResolution{1920, 1080};
     float matchWidthOrHeight = 0.5f;
     int sortOrder = 0;

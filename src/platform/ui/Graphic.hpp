@@ -13,6 +13,7 @@ class Canvas;
 
 class Graphic : public Component {
   public:
+    static constexpr const char* kTypeName = "Graphic";
     Color color = Color::White();
     bool raycastTarget = true;
 

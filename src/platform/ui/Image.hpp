@@ -11,6 +11,7 @@ namespace jw {
 
 class Image : public Graphic {
   public:
+    static constexpr const char* kTypeName = "Image";
     TexturePtr sprite;
     float fillAmount = 1;  // 0..1; the renderer clamps
     FillMethod fillMethod = FillMethod::Horizontal;

@@ -16,6 +16,7 @@ namespace jw {
 
 class JoystickWidget : public Component, public PointerHandler {
   public:
+    static constexpr const char* kTypeName = "JoystickWidget";
     float handleRange = 1;
     float deadZone = 0;  // values shorter than this read as 0
     Ref<RectWidget> handle;

@@ -18,6 +18,7 @@ class RectWidget;
 
 class LayoutGroup : public Component {
   public:
+    static constexpr const char* kTypeName = "LayoutGroup";
     Vec4 padding{0, 0, 0, 0};  // left, right, top, bottom, in reference pixels
     TextAlignment childAlignment = TextAlignment::TopLeft;
 
@@ -40,6 +41,7 @@ class LayoutGroup : public Component {
 // to bottom), `spacing` reference pixels apart.
 class StackLayout : public LayoutGroup {
   public:
+    static constexpr const char* kTypeName = "StackLayout";
     float spacing = 0;
 
     static void Describe(TypeBuilder<StackLayout>& t);
@@ -54,11 +56,13 @@ class StackLayout : public LayoutGroup {
 
 class HorizontalStack : public StackLayout {
   public:
+    static constexpr const char* kTypeName = "HorizontalStack";
     HorizontalStack() : StackLayout(true) {}
 };
 
 class VerticalStack : public StackLayout {
   public:
+    static constexpr const char* kTypeName = "VerticalStack";
     VerticalStack() : StackLayout(false) {}
 };
 
@@ -66,6 +70,7 @@ class VerticalStack : public StackLayout {
 // (0: as many as fit the width).
 class GridLayout : public LayoutGroup {
   public:
+    static constexpr const char* kTypeName = "GridLayout";
     Vec2 cellSize{100, 100};
     Vec2 spacing{0, 0};
     int columns = 0;

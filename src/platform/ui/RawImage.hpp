@@ -9,6 +9,7 @@ namespace jw {
 
 class RawImage : public Graphic {
   public:
+    static constexpr const char* kTypeName = "RawImage";
     TexturePtr texture;
     Vec4 uvRect{0, 0, 1, 1};  // x, y, width, height in texture coordinates
 

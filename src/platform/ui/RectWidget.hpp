@@ -14,6 +14,7 @@ class Canvas;
 
 class RectWidget : public Component {
   public:
+    static constexpr const char* kTypeName = "RectWidget";
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};

@@ -21,6 +21,7 @@ struct TextSpan {
 
 class RichText : public Text {
   public:
+    static constexpr const char* kTypeName = "RichText";
     std::vector<TextSpan> Spans() const;
     std::string PlainText() const override;
 };

@@ -10,6 +10,7 @@ namespace jw {
 
 class Text : public Graphic {
   public:
+    static constexpr const char* kTypeName = "Text";
     std::string text;
     int fontSize = 14;
     TextAlignment alignment = TextAlignment::TopLeft;
