@@ -52,9 +52,10 @@ TEST_F(JetAimTest, RaysStartBesideTheEyeAndCleanWhereverTheWallStands) {
         EXPECT_LT(glm::length(Vec2(from.x - eyeAt.x, from.z - eyeAt.z)), kBodyRadius)
             << "the rays start inside the player's body";
         EXPECT_LT(from.z, c.wallDistance) << "on the near side of the wall";
-        if (c.wallDistance < 0.85f)
+        if (c.wallDistance < 0.85f) {
             EXPECT_GT(gun->nozzle->GetTransform().Position().z, c.wallDistance)
                 << "the nozzle reaches through it";
+        }
         ASSERT_TRUE(aim->MiddleHit().has_value());
         EXPECT_EQ(aim->MiddleHit()->collider->Object(), wall->Object());
         EXPECT_TRUE(aim->DirtInReach());
