@@ -1,9 +1,6 @@
 #include "platform/system/Application.hpp"
 
 #include <fmt/format.h>
-#include <ifaddrs.h>
-#include <net/if.h>
-#include <sys/socket.h>
 
 #include <cctype>
 
@@ -11,6 +8,7 @@
 #include "platform/log/Log.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/system/detail/ChildProcess.hpp"
+#include "platform/system/detail/NetworkState.hpp"
 
 namespace jw {
 
@@ -198,21 +196,7 @@ void Application::Platform(RuntimePlatform platform) {
 
 Reachability Application::NetworkReachability() {
     if (Current().reachability) return *Current().reachability;
-    ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0) return Reachability::NotReachable;
-    Reachability result = Reachability::NotReachable;
-    for (const ifaddrs* i = list; i != nullptr; i = i->ifa_next) {
-        const bool up =
-            (i->ifa_flags & IFF_UP) && (i->ifa_flags & IFF_RUNNING) && !(i->ifa_flags & IFF_LOOPBACK);
-        const bool ip =
-            i->ifa_addr && (i->ifa_addr->sa_family == AF_INET || i->ifa_addr->sa_family == AF_INET6);
-        if (up && ip) {
-            result = Reachability::ViaLocalAreaNetwork;
-            break;
-        }
-    }
-    freeifaddrs(list);
-    return result;
+    return detail::NetworkState::Ask();
 }
 
 void Application::OverrideReachability(std::optional<Reachability> reachability) {
