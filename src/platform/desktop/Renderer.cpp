@@ -118,6 +118,16 @@ int64_t Renderer::GpuTextureBytes() const {
     return textures_->GpuBytes();
 }
 
+#ifdef __EMSCRIPTEN__
+// WebGL has no pipeline statistics: a page cannot count fragments, and says so.
+bool Renderer::CountFragments(bool on) {
+    return !on;
+}
+
+void Renderer::BeginCount() {}
+
+void Renderer::EndCount(int64_t&) {}
+#else
 bool Renderer::CountFragments(bool on) {
     if (on && fragmentQuery_ == 0) {
         if (!epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query")) return false;
@@ -138,6 +148,7 @@ void Renderer::EndCount(int64_t& into) {
     glGetQueryObjectui64v(fragmentQuery_, GL_QUERY_RESULT, &invocations);
     into = static_cast<int64_t>(invocations);
 }
+#endif
 
 void Renderer::RenderScale(float scale) {
     if (!(scale > 0.0f && scale <= 1.0f)) {
