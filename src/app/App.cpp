@@ -49,7 +49,7 @@ void OnSignal(int) {
     Driver::RequestStop();
 }
 
-// Picks the first scene: the one asked for, else build index 0 when its file exists, else a sandbox.
+// Picks the first scene: the one asked for, else build index 0.
 Status LoadFirstScene(const CommandLine& cl) {
     Engine& engine = Engine::Main();
     if (cl.scene) {
@@ -62,14 +62,8 @@ Status LoadFirstScene(const CommandLine& cl) {
             return Error{fmt::format("no scene has build index {}", s)};
         return engine.LoadNow(index);
     }
-    // The start scene may be hand-written (the asset folder) or generated (the baked assets).
-    if (auto first = engine.Builds().ByIndex(0);
-        first && (AssetPaths::Resolve("scenes/" + first->file).ok() ||
-                  std::filesystem::exists(AssetPaths::ScenesDir() / first->file)))
-        return engine.LoadNow(0);
-    // Until the menus exist, the playable sandbox; the demo yard when even that is missing.
-    if (engine.Builds().ByName("sandbox")) return engine.LoadNow("sandbox");
-    return engine.LoadNow("demo");
+    // The start scene, build index 0: when its file is missing the load says which file it looked for.
+    return engine.LoadNow(0);
 }
 
 int RunHeadless(const CommandLine& cl) {
