@@ -131,8 +131,7 @@ Hud BuildHud(SceneBuilder& b, const HudOptions& options) {
     Hud hud{canvas, canvas.Add("GameplayUi"), canvas.Add("MobileInput")};
     auto water = canvas.Add("WaterUsage");
 
-    Shown(canvas, "Crosshair", Pinned({0.5f, 0.5f}, {0, 0}, {14, 14}), "sprites/button_round.png",
-          {1, 1, 1, 0.85f});
+    // The centre mark is the gun rig's own sight, which also shows when dirt is in reach.
     if (options.level) LevelTop(canvas);
     WaterCard(canvas, options.level ? -106 : -30);
     ProgressCard(canvas, options.level ? -126 : -24);
