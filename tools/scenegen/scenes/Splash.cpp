@@ -1,6 +1,8 @@
 // The start scene, "splash" ("Splash Screen", build index 0): the game's name over its colour, the
 // privacy card asked once (read the policy, accept), and the loading panel that takes the player to
-// the main menu. It starts with Splash and its two panels, not SplashLoading.
+// the main menu. It starts with Splash and its two panels, not SplashLoading. The advertising facade
+// starts here, once per run, and survives every scene load, so the menus' and levels' rewarded videos
+// are there when a player asks for one.
 #include "GeneratedScenes.hpp"
 #include "MenuWidgets.hpp"
 #include "Panels.hpp"
@@ -9,6 +11,8 @@ namespace jw::scenegen {
 namespace {
 
 void Build(SceneBuilder& b) {
+    b.Root("Services").Add("InitializeAdsManager");
+
     b.Root("Camera").Add("Camera").Set("clearColor", ToValue(tone::kBlue));
     Node canvas = Canvas(b, "Canvas", 0, 1.0f);
     auto splash = canvas.Add("Splash");
