@@ -9,13 +9,6 @@
 
 namespace jw {
 
-namespace {
-
-// A stale pointer would outlive a replaced scene; the handle resolves to null instead.
-Ref<MobileInput> gInstance;
-
-}  // namespace
-
 void MobileInput::Describe(TypeBuilder<MobileInput>& t) {
     t.Field("joystick", &MobileInput::joystick);
     t.Field("isPressureOn", &MobileInput::isPressureOn);
@@ -32,14 +25,6 @@ void MobileInput::Describe(TypeBuilder<MobileInput>& t) {
     t.Operation("PressorPointerUp", &MobileInput::PressorPointerUp);
     t.Operation("ChangePointerDown", &MobileInput::ChangePointerDown);
     t.Operation("RotatePointerDown", &MobileInput::RotatePointerDown);
-}
-
-MobileInput* MobileInput::Instance() {
-    return gInstance.Get();
-}
-
-void MobileInput::Instance(MobileInput* instance) {
-    gInstance = instance;
 }
 
 void MobileInput::OnCreate() {

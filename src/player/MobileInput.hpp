@@ -7,6 +7,7 @@
 #include "platform/base/Event.hpp"
 #include "platform/scene/MissingReferences.hpp"
 #include "platform/scene/Registry.hpp"
+#include "platform/scene/SingleInstance.hpp"
 #include "platform/ui/JoystickWidget.hpp"
 
 namespace jw {
@@ -16,12 +17,10 @@ class SwayNBobScript;
 // A listener of a button action: called with whether the button is pressed.
 using OnButtonAction = Event<bool>;
 
-class MobileInput : public Component {
+class MobileInput : public Component, public SingleInstance<MobileInput> {
   public:
     static constexpr const char* kTypeName = "MobileInput";
     static void Describe(TypeBuilder<MobileInput>& t);
-    static MobileInput* Instance();
-    static void Instance(MobileInput* instance);
 
     void OnCreate() override;
     void OnDestroy() override;
