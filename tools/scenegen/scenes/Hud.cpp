@@ -145,7 +145,8 @@ Hud BuildHud(SceneBuilder& b, const HudOptions& options) {
     }
 
     // Left thumb: the walking stick, with jump above it.
-    Node stick = Widget(canvas, "Joystick", Centred({0, 0}, {250, 250}, {320, 320}));
+    // Its centre sits high enough that a banner along the bottom edge leaves most of it free.
+    Node stick = Widget(canvas, "Joystick", Centred({0, 0}, {250, 290}, {320, 320}));
     stick.Add("Image").Set("sprite", "sprites/joystick_base.png").Set("color", ToValue(Color{1, 1, 1, 0.75f}));
     Node knob = Shown(stick, "Knob", Pinned({0.5f, 0.5f}, {0, 0}, {140, 140}), "sprites/joystick_knob.png",
                       {1, 1, 1, 1});

@@ -11,7 +11,9 @@ namespace jw::scenegen {
 namespace {
 
 void Build(SceneBuilder& b) {
-    b.Root("Services").Add("InitializeAdsManager");
+    // The level's banner goes along the bottom edge, under the walking stick's lower rim: along the top
+    // it would cover the pause button, the countdown and the readouts.
+    b.Root("Services").Add("InitializeAdsManager").Set("myBannerPosition", 1);  // Bottom
 
     b.Root("Camera").Add("Camera").Set("clearColor", ToValue(tone::kBlue));
     Node canvas = Canvas(b, "Canvas", 0, 1.0f);
