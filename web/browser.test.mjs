@@ -1,6 +1,8 @@
 // The browser build in headless Chromium at a phone's size, held sideways, with touch: the sandbox
 // draws; a finger turns the view and another on the pressure button sprays, and the cleaned share rises;
-// two fingers walk and look at once; a saved value is still there after a reload. Screenshots and the
+// two fingers walk and look at once; a saved value is still there after a reload. Then the whole road
+// of a first visit: privacy, the main menu, a level of the first mode walked and sprayed by touch, its
+// coins paid, and after a reload the coins and the unlocked level are still there. Screenshots and the
 // figures (download size, time to the first frame, frame times while spraying) go to build/web/report/.
 //
 // Run by tools/web/test.sh (which installs puppeteer-core) after tools/web/build.sh.
@@ -131,6 +133,63 @@ function median(values) {
   return s.length ? s[Math.floor(s.length / 2)] : NaN;
 }
 
+// A browser with a fresh profile (nothing saved yet) and one page at the phone's size, with touch.
+async function openPhone() {
+  const browser = await puppeteer.launch({
+    executablePath: chromiumPath(),
+    headless: true,
+    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'],
+  });
+  const page = await browser.newPage();
+  await page.setViewport(PHONE);
+  await page.evaluateOnNewDocument(countFrames);
+  page.on('console', (m) => {
+    if (m.type() === 'error' || /^jetwash: /.test(m.text())) console.log(`[page] ${m.text()}`);
+  });
+  page.on('pageerror', (e) => console.log(`[page error] ${e}`));
+  const cdp = await page.createCDPSession();
+  return { browser, page, cdp };
+}
+
+// A finger's tap on a widget: down, two frames, up.
+async function tap(page, cdp, target) {
+  const at = await centreOf(page, target);
+  await touch(cdp, 'touchStart', [{ id: 9, ...at }]);
+  await frames(page, 2);
+  await touch(cdp, 'touchEnd');
+  await frames(page, 2);
+}
+
+// Waits (in the page's own frames) until the named scene is the current one.
+async function sceneIs(page, name) {
+  await page.waitForFunction((n) => Module.drive({ cmd: 'scene' }).name === n, { timeout: START_TIMEOUT_MS }, name);
+}
+
+// Waits until a widget is shown (its scene may still be loading behind the loading panel).
+// A few frames more let a panel that slides or fades in come to rest before a finger goes to it.
+async function shown(page, target) {
+  await page.waitForFunction((t) => Module.drive({ cmd: 'widget', target: t }).visible === true, { timeout: 60000 }, target);
+  await frames(page, 10);
+}
+
+// A full-screen test advertisement (the game shows one as a level starts) is closed with its own
+// button once that unlocks, as a player would; nothing happens when none is on screen.
+const AD_CLOSE = 'TestAds/FullScreen/Close';
+async function closeAdvertisement(page, cdp) {
+  const state = () => drive(page, { cmd: 'widget', target: AD_CLOSE });
+  for (let i = 0; i < 600; i++) {
+    const w = await state();
+    if (!w.ok || !w.visible) return;
+    if (w.interactable) {
+      await tap(page, cdp, AD_CLOSE);
+      await frames(page, 5);
+    } else {
+      await frames(page, 5);
+    }
+  }
+  assert.fail('the advertisement never closed');
+}
+
 describe('the game in a phone browser', { timeout: 10 * 60 * 1000 }, () => {
   let server, url, browser, page, cdp;
   const figures = {};
@@ -138,19 +197,7 @@ describe('the game in a phone browser', { timeout: 10 * 60 * 1000 }, () => {
   before(async () => {
     fs.mkdirSync(reportDir, { recursive: true });
     ({ server, url } = await startServer({ dir: pageDir }));
-    browser = await puppeteer.launch({
-      executablePath: chromiumPath(),
-      headless: true,
-      args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'],
-    });
-    page = await browser.newPage();
-    await page.setViewport(PHONE);
-    await page.evaluateOnNewDocument(countFrames);
-    page.on('console', (m) => {
-      if (m.type() === 'error' || /^jetwash: /.test(m.text())) console.log(`[page] ${m.text()}`);
-    });
-    page.on('pageerror', (e) => console.log(`[page error] ${e}`));
-    cdp = await page.createCDPSession();
+    ({ browser, page, cdp } = await openPhone());
     // A fresh profile each run: the first visit starts with no saved progress.
     figures.firstFrameMs = await openGame(page, `${url}?scene=sandbox`);
   });
@@ -259,5 +306,111 @@ describe('the game in a phone browser', { timeout: 10 * 60 * 1000 }, () => {
     const got = await drive(page, { cmd: 'prefs', op: 'get', key: 'web.kept', type: 'int' });
     assert.equal(got.value, value, JSON.stringify(got));
     assert.equal(await page.evaluate(() => Module.jetwashStorage.broken), false);
+  });
+});
+
+describe('a first visit in a phone browser, from the splash to a paid level', { timeout: 10 * 60 * 1000 }, () => {
+  let server, url, browser, page, cdp;
+
+  before(async () => {
+    ({ server, url } = await startServer({ dir: pageDir }));
+    ({ browser, page, cdp } = await openPhone());
+    await openGame(page, url);
+  });
+
+  after(async () => {
+    await browser?.close();
+    server?.close();
+  });
+
+  it('accepts privacy, plays the first level by touch, is paid, and keeps it all across a reload', async () => {
+    await shown(page, 'Canvas/Privacy/Card/Accept');
+    await shoot(page, 'flow-privacy');
+    await tap(page, cdp, 'Canvas/Privacy/Card/Accept');
+    await sceneIs(page, 'MainMenu');
+    await frames(page, 10);
+    await closeAdvertisement(page, cdp);
+    await shown(page, 'Canvas/Panels/Home/Play');
+    const coins = Number((await widget(page, 'Canvas/Coins/Amount')).text);
+    await shoot(page, 'flow-menu');
+
+    await tap(page, cdp, 'Canvas/Panels/Home/Play');
+    await shown(page, 'Canvas/Panels/Modes/Mode 0');
+    await tap(page, cdp, 'Canvas/Panels/Modes/Mode 0');
+    await shown(page, 'Canvas/Panels/Guns/Card/Play');
+    await tap(page, cdp, 'Canvas/Panels/Guns/Card/Play');
+    await sceneIs(page, 'Gameplay Mode 0');
+    await shown(page, 'Canvas/Pressure');
+    await frames(page, 20);
+    await closeAdvertisement(page, cdp);
+
+    // Walk towards the first level's object with the thumb on the stick, two metres of the way: a set
+    // distance, not a set number of frames. A slow page's frames are long and the page runs frames of
+    // its own between the moves, so twenty moves can walk the player into the object's side, where it
+    // slides along it; from there the sweep below reaches only a narrow strip of the side.
+    const body = () => drive(page, { cmd: 'object', target: 'Player/Body' }).then((o) => o.position);
+    const start = await body();
+    const walked = (p) => Math.hypot(p[0] - start[0], p[2] - start[2]);
+    const stick = await centreOf(page, 'Canvas/Joystick');
+    await touch(cdp, 'touchStart', [{ id: 4, ...stick }]);
+    for (let i = 1; i <= 120 && walked(await body()) < 2; i++) {
+      await touch(cdp, 'touchMove', [{ id: 4, x: stick.x, y: stick.y - Math.min(i * 4, 40) }]);
+      await frames(page, 1);
+    }
+    await touch(cdp, 'touchEnd');
+    await frames(page, 5);
+    const at = await body();
+    assert.ok(walked(at) > 0.5, `walked from ${start} to ${at}`);
+
+    // Face the object's side (the view turning by touch is the first suite's work), then spray by touch.
+    const target = (await drive(page, { cmd: 'get', target: { type: 'GameplayManager' }, field: 'objectDirt' })).value;
+    const object = (await drive(page, { cmd: 'object', target: target.path })).position;
+    // The water sweeps across the object's side as a player's would: one spot alone is soon clean.
+    const camera = (await drive(page, { cmd: 'find', type: 'Camera' })).objects[0];
+    const lookAt = async (point) => {
+      const eye = (await drive(page, { cmd: 'object', target: camera })).position;
+      const [dx, dy, dz] = [point[0] - eye[0], point[1] - eye[1], point[2] - eye[2]];
+      const degrees = (r) => (r * 180) / Math.PI;
+      await drive(page, { cmd: 'set', target: FPC, field: 'rotationX', value: degrees(Math.atan2(dx, dz)) });
+      await drive(page, { cmd: 'set', target: FPC, field: 'rotationY', value: degrees(Math.atan2(-dy, Math.hypot(dx, dz))) });
+    };
+    await lookAt([object[0], object[1] + 0.6, object[2]]);
+    await tap(page, cdp, 'Canvas/Pressure');
+    const cleaned = async () => percent(await widget(page, 'Canvas/Progress/Percent'));
+    for (let i = 0; i < 400 && (await cleaned()) === 0; i++) {
+      const across = ((i % 10) - 4.5) * 0.22;
+      await lookAt([object[0] + across, object[1] + 0.5 + 0.15 * (Math.floor(i / 10) % 3), object[2]]);
+      await frames(page, 2);
+    }
+    await shoot(page, 'flow-spraying');
+    assert.ok((await cleaned()) > 0, 'spraying the object cleans a share of the level');
+
+    // The rest of the level is the level bot's on the desktop; here the level is declared done and paid.
+    await drive(page, { cmd: 'call', target: { type: 'GameplayManager' }, op: 'LevelCompleted' });
+    await shown(page, 'Canvas/Complete/Card/Menu');
+    await closeAdvertisement(page, cdp);
+    await shoot(page, 'flow-complete');
+    await tap(page, cdp, 'Canvas/Complete/Card/Menu');
+    await sceneIs(page, 'MainMenu');
+    await frames(page, 10);
+    await closeAdvertisement(page, cdp);
+    await shown(page, 'Canvas/Panels/Home/Play');
+    const paid = Number((await widget(page, 'Canvas/Coins/Amount')).text);
+    assert.ok(paid > coins, `coins ${coins} before the level, ${paid} after`);
+    const level = (await drive(page, { cmd: 'prefs', op: 'get', key: 'unlockedLevel1', type: 'int' })).value;
+    assert.equal(level, 1);
+
+    // Everything saved is in the browser's storage: a reload starts where the player left.
+    // (the menu's last writes are sent on at the end of their frame; a few frames later none is pending).
+    await frames(page, 10);
+    await page.waitForFunction(() => !Module.jetwashStorage.syncing && Module.jetwashStorage.syncCount > 0);
+    await openGame(page, url);
+    await sceneIs(page, 'MainMenu');
+    await frames(page, 10);
+    await closeAdvertisement(page, cdp);
+    await shown(page, 'Canvas/Coins/Amount');
+    assert.equal(Number((await widget(page, 'Canvas/Coins/Amount')).text), paid);
+    assert.equal((await drive(page, { cmd: 'prefs', op: 'get', key: 'unlockedLevel1', type: 'int' })).value, 1);
+    await shoot(page, 'flow-after-reload');
   });
 });
