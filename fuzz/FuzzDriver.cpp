@@ -11,7 +11,7 @@ namespace {
 constexpr const char* kScene = R"({"objects": [
   {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
     {"name": "Button", "components": [{"type": "RectWidget"}, {"type": "Image"}, {"type": "Button"}]}]},
-  {"name": "Spinner", "position": [1, 2, 3], "components": [{"type": "Spinner"}]},
+  {"name": "Speaker", "position": [1, 2, 3], "components": [{"type": "AudioSource"}]},
   {"name": "Crate", "components": [{"type": "BoxCollider"}]}]})";
 
 jw::Driver& TheDriver() {
