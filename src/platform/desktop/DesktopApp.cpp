@@ -8,7 +8,6 @@
 #include <iostream>
 #include <thread>
 
-#include "platform/audio/AudioSource.hpp"
 #include "platform/base/Settings.hpp"
 #include "platform/desktop/PngWriter.hpp"
 #include "platform/desktop/Renderer.hpp"
@@ -103,18 +102,7 @@ DesktopApp::~DesktopApp() {
 }
 
 void DesktopApp::StartAudio() {
-    auto audio = SdlAudioBackend::Open();
-    if (!audio) {
-        Log::Warning(fmt::format("the game plays without sound: {}", audio.error()));
-        return;
-    }
-    AudioBackend::Set(std::move(audio.value()));
-    // Sources that started on the silent backend while the scene loaded start again to be heard.
-    if (Scene* scene = Engine::Main().CurrentScene()) {
-        const std::vector<AudioSource*> sources = scene->Running<AudioSource>();
-        for (AudioSource* source : sources)
-            if (source->IsRunning() && source->IsPlaying()) source->Play();
-    }
+    SdlAudioBackend::StartForCurrentScene();
 }
 
 int DesktopApp::Run() {

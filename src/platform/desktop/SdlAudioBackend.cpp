@@ -11,6 +11,7 @@
 #include "platform/audio/AudioSource.hpp"
 #include "platform/base/AssetPaths.hpp"
 #include "platform/log/Log.hpp"
+#include "platform/scene/Engine.hpp"
 
 namespace jw {
 
@@ -163,6 +164,20 @@ void SdlAudioBackend::ListenerVolume(float volume) {
     listenerVolume_ = std::clamp(volume, 0.0f, 1.0f);
     for (const auto& [key, voice] : voices_)
         if (const int channel = ChannelOf(key); channel >= 0) SendVolume(channel, voice.volume);
+}
+
+void SdlAudioBackend::StartForCurrentScene() {
+    auto audio = Open();
+    if (!audio) {
+        Log::Warning(fmt::format("the game plays without sound: {}", audio.error()));
+        return;
+    }
+    AudioBackend::Set(std::move(audio.value()));
+    if (Scene* scene = Engine::Main().CurrentScene()) {
+        const std::vector<AudioSource*> sources = scene->Running<AudioSource>();
+        for (AudioSource* source : sources)
+            if (source->IsRunning() && source->IsPlaying()) source->Play();
+    }
 }
 
 }  // namespace jw

@@ -23,6 +23,10 @@ class SdlAudioBackend : public AudioBackend {
   public:
     // Opens the audio device; the error says why there is no sound (the game then stays silent).
     static Result<std::unique_ptr<SdlAudioBackend>> Open();
+    // Opens the device and makes it the game's backend; sources of the current scene that started on
+    // the silent backend while it loaded start again to be heard. Without a device the game stays
+    // silent and says why.
+    static void StartForCurrentScene();
     struct Key {};
     explicit SdlAudioBackend(Key);
     ~SdlAudioBackend() override;

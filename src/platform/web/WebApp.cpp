@@ -6,7 +6,6 @@
 
 #include <cstdio>
 
-#include "platform/audio/AudioSource.hpp"
 #include "platform/desktop/DesktopCommands.hpp"
 #include "platform/desktop/Renderer.hpp"
 #include "platform/desktop/SdlAudioBackend.hpp"
@@ -89,18 +88,7 @@ WebApp::~WebApp() {
 void WebApp::StartAudio() {
     // The browser keeps the sound stopped until the player first touches, clicks or types; SDL starts
     // it then.
-    auto audio = SdlAudioBackend::Open();
-    if (!audio) {
-        Log::Warning(fmt::format("the game plays without sound: {}", audio.error()));
-        return;
-    }
-    AudioBackend::Set(std::move(audio.value()));
-    if (Scene* scene = Engine::Main().CurrentScene()) {
-        const std::vector<AudioSource*> sources = scene->Running<AudioSource>();
-        for (AudioSource* source : sources)
-            if (source->IsRunning() && source->IsPlaying())
-                source->Play();  // started on the silent backend while the scene loaded
-    }
+    SdlAudioBackend::StartForCurrentScene();
 }
 
 void WebApp::Frame() {
