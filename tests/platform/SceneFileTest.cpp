@@ -17,6 +17,7 @@
 namespace jw::test {
 namespace {
 
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
 
 class SceneFiles : public EngineFixture {
@@ -225,6 +226,12 @@ TEST_F(SceneFiles, ARefusedLoadKeepsTheCurrentScene) {
     EXPECT_THAT(s.error(), HasSubstr("bad.json: /objects/0/components/0/type"));
     EXPECT_NE(Find("Keep"), nullptr);
     EXPECT_TRUE(Journal().empty());
+
+    // A missing file has no place inside it to name.
+    const auto missing = SceneFile::Load(root_ / "scenes" / "gone.json", "gone", -1);
+    ASSERT_FALSE(missing.ok());
+    EXPECT_THAT(missing.error(), EndsWith("gone.json: the file does not exist"));
+    EXPECT_NE(Find("Keep"), nullptr);
 }
 
 TEST_F(SceneFiles, ReferencesAreRelativeToTheObjectThatHoldsThem) {

@@ -294,7 +294,7 @@ Result<std::unique_ptr<Scene>> SceneFile::Load(const std::filesystem::path& file
                                                int buildIndex) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec))
-        return Error{fmt::format("{}: /: the file does not exist", file.string())};
+        return Error{fmt::format("{}: the file does not exist", file.string())};
     auto doc = ReadJsonFile(file);
     if (!doc) return Error{fmt::format("{}: {}", file.string(), doc.error())};
     SceneBuilder builder(file.string());
