@@ -21,6 +21,11 @@ struct SweepHit {
     Collider* collider = nullptr;
 };
 
+// How capsule queries meet boxes and spheres: exactly, in closed form (the default), or through the
+// library's iterative convex cast and contact test as meshes are, which tests and benchmarks keep as the
+// reference to compare with.
+enum class CapsuleMethod { Exact, Library };
+
 struct Penetration {
     Vec3 normal{0, 0, 0};  // the way out
     float depth = 0;

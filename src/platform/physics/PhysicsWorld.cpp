@@ -191,13 +191,13 @@ std::optional<RaycastHit> PhysicsWorld::CastRay(Vec3 origin, Vec3 direction, flo
 std::optional<SweepHit> PhysicsWorld::SweepCapsule(const Capsule& capsule, Vec3 from, Vec3 to,
                                                    const SceneObject* ignore) const {
     if (!Finite(from) || !Finite(to) || !ValidCapsule(capsule)) return std::nullopt;
-    return physics_detail::SweepCapsule(impl_->world, capsule, from, to, ignore);
+    return physics_detail::SweepCapsule(impl_->world, capsule, from, to, ignore, capsuleMethod_);
 }
 
 std::optional<Penetration> PhysicsWorld::DeepestPenetration(const Capsule& capsule, Vec3 center,
                                                             const SceneObject* ignore) {
     if (!Finite(center) || !ValidCapsule(capsule)) return std::nullopt;
-    return physics_detail::DeepestPenetration(impl_->world, capsule, center, ignore);
+    return physics_detail::DeepestPenetration(impl_->world, capsule, center, ignore, capsuleMethod_);
 }
 
 void PhysicsWorld::SetMeshTreeLayout(MeshTreeLayout layout) {

@@ -60,6 +60,8 @@ class PhysicsWorld final : public SceneService {
     std::optional<Penetration> DeepestPenetration(const Capsule& capsule, Vec3 center,
                                                   const SceneObject* ignore = nullptr);
 
+    void SetCapsuleMethod(CapsuleMethod method) { capsuleMethod_ = method; }
+
     // Brings every collider's shape and place up to date with its object and fields.
     void SyncTransforms();
     // Colliders in the world (running ones, including those whose shape is unusable for now).
@@ -86,6 +88,7 @@ class PhysicsWorld final : public SceneService {
     Scene& scene_;
     std::unique_ptr<Impl> impl_;
     uint64_t version_ = 0;
+    CapsuleMethod capsuleMethod_ = CapsuleMethod::Exact;
 };
 
 }  // namespace jw

@@ -1,12 +1,15 @@
 #include "platform/physics/detail/CapsuleQueries.hpp"
 
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
 
 #include <algorithm>
 
 #include "platform/physics/detail/BulletMath.hpp"
 #include "platform/physics/detail/ColliderBody.hpp"
 #include "platform/physics/detail/RayQuery.hpp"
+#include "platform/physics/detail/RoundedShapes.hpp"
 
 namespace jw::physics_detail {
 
@@ -62,18 +65,126 @@ struct DeepestContact final : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* other = nullptr;
 };
 
-}  // namespace
+// A box or sphere as the capsule's centre sees it: in the collider's axes, the points within `radius`
+// of a core box (boxes) or of a vertical segment (spheres), which the centre must not enter.
+struct RoundedView {
+    Vec3 center{0, 0, 0};
+    Quat rotation{1, 0, 0, 0};  // the core's axes in the world
+    bool box = false;
+    Vec3 core{0, 0, 0};     // box: the core's half extents, the capsule's segment added
+    Vec3 rimCore{0, 0, 0};  // box: the library box's own core, within its rounded rim
+    float rim = 0;          // box: that rim's radius; sphere: the sphere's radius
+    float halfSegment = 0;  // sphere: half the capsule's segment
+    float radius = 0;
+};
 
-std::optional<SweepHit> SweepCapsule(const btCollisionWorld& world, const Capsule& capsule, Vec3 from,
-                                     Vec3 to, const SceneObject* ignore) {
-    const Vec3 motion = to - from;
-    const float length = glm::length(motion);
-    if (!(length > 1e-7f) || !std::isfinite(length)) return std::nullopt;
-    const btCapsuleShape shape = MakeCapsule(capsule);
-    NearestSweep nearest(ignore);
-    world.convexSweepTest(&shape, Placement(from), Placement(to), nearest);
+// Axes closer than this to the vertical count as vertical.
+constexpr float kAxisTolerance = 1e-5f;
+
+// How the exact queries see this collider; nothing when they cannot (meshes, tilted boxes).
+std::optional<RoundedView> ViewFor(const ColliderBody& body, const Capsule& capsule) {
+    const btCollisionShape* shape = body.Object().getCollisionShape();
+    const float halfSegment = 0.5f * std::max(0.0f, capsule.height - 2 * capsule.radius);
+    RoundedView view;
+    view.center = body.Center();
+    switch (body.Built().kind) {
+        case ColliderKind::Sphere: {
+            view.rim = static_cast<const btSphereShape*>(shape)->getRadius();
+            view.halfSegment = halfSegment;
+            view.radius = capsule.radius + view.rim;
+            return view;
+        }
+        case ColliderKind::Box: {
+            view.rotation = body.Placed().rotation;
+            const Vec3 up = glm::inverse(view.rotation) * Vec3(0, 1, 0);
+            int axis = 0;
+            for (int i = 1; i < 3; ++i)
+                if (std::abs(up[i]) > std::abs(up[axis])) axis = i;
+            for (int i = 0; i < 3; ++i)
+                if (i != axis && std::abs(up[i]) > kAxisTolerance) return std::nullopt;
+            const auto* box = static_cast<const btBoxShape*>(shape);
+            view.box = true;
+            view.rimCore = FromBt(box->getHalfExtentsWithoutMargin());
+            view.rim = box->getMargin();
+            view.core = view.rimCore;
+            view.core[axis] += halfSegment;
+            view.radius = capsule.radius + view.rim;
+            return view;
+        }
+        case ColliderKind::Mesh:
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<RoundHit> RayAgainst(const RoundedView& v, Vec3 from, Vec3 dir, float length) {
+    if (v.box) {
+        const Quat toLocal = glm::inverse(v.rotation);
+        auto hit = RayRoundedBox(toLocal * (from - v.center), toLocal * dir, length, v.core, v.radius);
+        if (hit) hit->normal = v.rotation * hit->normal;
+        return hit;
+    }
+    const Vec3 axis(0, v.halfSegment, 0);
+    return RayRoundedSegment(from - v.center, dir, length, -axis, axis, v.radius);
+}
+
+// Where the capsule touches the collider when its centre is at `at` with contact normal `normal`: on
+// the library's shape, rim included, as its cast reports it.
+Vec3 ContactPoint(const RoundedView& v, Vec3 at, Vec3 normal) {
+    if (!v.box) return v.center + normal * v.rim;
+    const Quat toLocal = glm::inverse(v.rotation);
+    const Vec3 local = glm::clamp(toLocal * (at - v.center), -v.rimCore, v.rimCore);
+    return v.center + v.rotation * local + normal * v.rim;
+}
+
+std::optional<RoundOverlap> OverlapOf(const RoundedView& v, Vec3 center) {
+    if (v.box) {
+        const Quat toLocal = glm::inverse(v.rotation);
+        auto overlap = PointInRoundedBox(toLocal * (center - v.center), v.core, v.radius);
+        if (overlap) overlap->normal = v.rotation * overlap->normal;
+        return overlap;
+    }
+    const Vec3 axis(0, v.halfSegment, 0);
+    return PointInRoundedSegment(center - v.center, -axis, axis, v.radius);
+}
+
+// The capsule's box, grown a little: the broadphase's boxes are padded, this is a margin for rounding.
+void CapsuleBounds(const Capsule& c, Vec3 from, Vec3 to, btVector3& low, btVector3& high) {
+    const Vec3 half(c.radius + 1e-3f, 0.5f * c.height + 1e-3f, c.radius + 1e-3f);
+    low = ToBt(glm::min(from, to) - half);
+    high = ToBt(glm::max(from, to) + half);
+}
+
+// Visits every collider whose broadphase box meets the query's and that blocks it.
+template <typename Visit>
+struct Candidates final : btBroadphaseAabbCallback {
+    Candidates(const SceneObject* ignore, Visit visit) : ignore(ignore), visit(visit) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (BlocksProxy(proxy, ignore))
+            visit(*ColliderBody::From(static_cast<const btCollisionObject*>(proxy->m_clientObject)));
+        return true;
+    }
+    const SceneObject* ignore;
+    Visit visit;
+};
+
+template <typename Visit>
+void ForEachCandidate(const btCollisionWorld& world, btVector3 low, btVector3 high, const SceneObject* ignore,
+                      Visit visit) {
+    Candidates<Visit> candidates(ignore, visit);
+    const_cast<btCollisionWorld&>(world).getBroadphase()->aabbTest(low, high, candidates);
+}
+
+// The library's sweep of one collider, into `nearest` if it is nearer than what it holds.
+void LibrarySweep(const btCapsuleShape& shape, const btTransform& from, const btTransform& to,
+                  const ColliderBody& body, NearestSweep& nearest) {
+    const btCollisionObject& object = body.Object();
+    btCollisionWorld::objectQuerySingle(&shape, from, to, const_cast<btCollisionObject*>(&object),
+                                        object.getCollisionShape(), object.getWorldTransform(), nearest, 0);
+}
+
+SweepHit ToSweepHit(const NearestSweep& nearest, Vec3 motion, float length) {
     const ColliderBody* body = ColliderBody::From(nearest.object);
-    if (body == nullptr) return std::nullopt;
     SweepHit hit;
     hit.distance = nearest.m_closestHitFraction * length;
     hit.point = FromBt(nearest.point);
@@ -86,14 +197,60 @@ std::optional<SweepHit> SweepCapsule(const btCollisionWorld& world, const Capsul
     return hit;
 }
 
+}  // namespace
+
+std::optional<SweepHit> SweepCapsule(const btCollisionWorld& world, const Capsule& capsule, Vec3 from,
+                                     Vec3 to, const SceneObject* ignore, CapsuleMethod method) {
+    const Vec3 motion = to - from;
+    const float length = glm::length(motion);
+    if (!(length > 1e-7f) || !std::isfinite(length)) return std::nullopt;
+    const btCapsuleShape shape = MakeCapsule(capsule);
+    NearestSweep nearest(ignore);
+    if (method == CapsuleMethod::Library) {
+        world.convexSweepTest(&shape, Placement(from), Placement(to), nearest);
+    } else {
+        const Vec3 dir = motion / length;
+        const btTransform start = Placement(from), end = Placement(to);
+        btVector3 low, high;
+        CapsuleBounds(capsule, from, to, low, high);
+        ForEachCandidate(world, low, high, ignore, [&](const ColliderBody& body) {
+            const auto view = ViewFor(body, capsule);
+            if (!view) return LibrarySweep(shape, start, end, body, nearest);
+            const auto hit = RayAgainst(*view, from, dir, length);
+            if (!hit || hit->distance / length >= nearest.m_closestHitFraction) return;
+            nearest.m_closestHitFraction = hit->distance / length;
+            nearest.object = &body.Object();
+            nearest.normal = ToBt(hit->normal);
+            nearest.point = ToBt(ContactPoint(*view, from + dir * hit->distance, hit->normal));
+        });
+    }
+    if (nearest.object == nullptr) return std::nullopt;
+    return ToSweepHit(nearest, motion, length);
+}
+
 std::optional<Penetration> DeepestPenetration(btCollisionWorld& world, const Capsule& capsule, Vec3 center,
-                                              const SceneObject* ignore) {
+                                              const SceneObject* ignore, CapsuleMethod method) {
     btCapsuleShape shape = MakeCapsule(capsule);
     btCollisionObject probe;
     probe.setCollisionShape(&shape);
     probe.setWorldTransform(Placement(center));
     DeepestContact deepest(&probe, ignore);
-    world.contactTest(&probe, deepest);
+    if (method == CapsuleMethod::Library) {
+        world.contactTest(&probe, deepest);
+    } else {
+        btVector3 low, high;
+        CapsuleBounds(capsule, center, center, low, high);
+        ForEachCandidate(world, low, high, ignore, [&](const ColliderBody& body) {
+            const auto view = ViewFor(body, capsule);
+            if (!view)
+                return world.contactPairTest(&probe, const_cast<btCollisionObject*>(&body.Object()), deepest);
+            const auto overlap = OverlapOf(*view, center);
+            if (!overlap || overlap->depth <= deepest.deepest) return;
+            deepest.deepest = overlap->depth;
+            deepest.normal = ToBt(overlap->normal);
+            deepest.other = &body.Object();
+        });
+    }
     const ColliderBody* body = ColliderBody::From(deepest.other);
     if (body == nullptr || deepest.normal.length2() < 1e-12f) return std::nullopt;
     return Penetration{glm::normalize(FromBt(deepest.normal)), deepest.deepest, &body->Owner()};

@@ -1,0 +1,174 @@
+// The closed-form capsule sweeps and overlaps of boxes and spheres against the collision library's
+// convex cast and contact test, on a few hundred random cases: hit or miss, distance, normal, contact
+// point and depth. The library stops its cast within a millimetre of the surface, so the exact answer
+// may lie up to that much further; a case that only grazes (within that millimetre) may go either way.
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "platform/physics/BoxCollider.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
+#include "platform/physics/SphereCollider.hpp"
+#include "support/EngineFixture.hpp"
+
+namespace jw {
+namespace {
+
+constexpr float kLibraryTolerance = 1e-3f;
+
+enum class Shape { Box, TurnedBox, LyingBox, TiltedBox, Sphere };
+
+const char* Name(Shape s) {
+    switch (s) {
+        case Shape::Box:
+            return "box";
+        case Shape::TurnedBox:
+            return "box turned about the vertical";
+        case Shape::LyingBox:
+            return "box laid on its side";
+        case Shape::TiltedBox:
+            return "tilted box";
+        case Shape::Sphere:
+            return "sphere";
+    }
+    return "?";
+}
+
+class CapsuleQueryTest : public test::EngineFixture {
+  protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        LoadText(R"({"objects": [
+            {"name": "Box", "components": [{"type": "BoxCollider"}]},
+            {"name": "Sphere", "components": [{"type": "SphereCollider"}]}]})");
+        world_ = &CurrentScene().Service<PhysicsWorld>();
+    }
+
+    // Places one shape at a random pose and size and hides the other.
+    void Place(Shape shape) {
+        std::uniform_real_distribution<float> size(0.05f, 3.0f), angle(0.0f, 360.0f), at(-2.0f, 2.0f);
+        SceneObject* box = Find("Box");
+        SceneObject* sphere = Find("Sphere");
+        box->SetActive(shape != Shape::Sphere);
+        sphere->SetActive(shape == Shape::Sphere);
+        SceneObject* placed = shape == Shape::Sphere ? sphere : box;
+        placed->GetTransform().Position({at(random_), at(random_), at(random_)});
+        Vec3 euler(0);
+        if (shape == Shape::TurnedBox) euler = {0, angle(random_), 0};
+        if (shape == Shape::LyingBox) euler = {90, angle(random_), 0};
+        if (shape == Shape::TiltedBox) euler = {angle(random_), angle(random_), angle(random_)};
+        placed->GetTransform().Euler(euler);
+        box->Get<BoxCollider>()->size = {size(random_), size(random_), size(random_)};
+        sphere->Get<SphereCollider>()->radius = 0.5f * size(random_);
+        world_->SyncTransforms();
+    }
+
+    Capsule RandomCapsule() {
+        std::uniform_real_distribution<float> radius(0.1f, 0.8f), extra(0.0f, 2.0f);
+        Capsule c;
+        c.radius = radius(random_);
+        c.height = 2 * c.radius + extra(random_);
+        return c;
+    }
+    Vec3 RandomPoint(float spread) {
+        std::uniform_real_distribution<float> at(-spread, spread);
+        return {at(random_), at(random_), at(random_)};
+    }
+
+    std::optional<SweepHit> Sweep(CapsuleMethod method, const Capsule& c, Vec3 from, Vec3 to) {
+        world_->SetCapsuleMethod(method);
+        return world_->SweepCapsule(c, from, to);
+    }
+    std::optional<Penetration> Overlap(CapsuleMethod method, const Capsule& c, Vec3 at) {
+        world_->SetCapsuleMethod(method);
+        return world_->DeepestPenetration(c, at);
+    }
+    static Capsule Grown(Capsule c, float by) {
+        c.radius += by;
+        c.height += 2 * by;
+        return c;
+    }
+
+    PhysicsWorld* world_ = nullptr;
+    std::mt19937 random_{20261224};
+};
+
+TEST_F(CapsuleQueryTest, SweepsAgreeWithTheLibrary) {
+    const Shape shapes[] = {Shape::Box, Shape::TurnedBox, Shape::LyingBox, Shape::TiltedBox, Shape::Sphere};
+    for (const Shape shape : shapes) {
+        int hits = 0;
+        for (int i = 0; i < 200; ++i) {
+            Place(shape);
+            const Capsule c = RandomCapsule();
+            const Vec3 from = RandomPoint(6);
+            // Aimed near the shape, so most sweeps hit and the rest pass close by.
+            const Vec3 target = Find(shape == Shape::Sphere ? "Sphere" : "Box")->GetTransform().Position() +
+                                RandomPoint(2.5f);
+            const Vec3 to = from + (target - from) * 1.5f;
+            SCOPED_TRACE(fmt::format("{} case {}: capsule r {} h {} from ({}, {}, {}) to ({}, {}, {})",
+                                     Name(shape), i, c.radius, c.height, from.x, from.y, from.z, to.x, to.y,
+                                     to.z));
+            if (Overlap(CapsuleMethod::Exact, Grown(c, 2 * kLibraryTolerance), from))
+                continue;  // starts in contact
+            const auto exact = Sweep(CapsuleMethod::Exact, c, from, to);
+            const auto library = Sweep(CapsuleMethod::Library, c, from, to);
+            if (exact.has_value() != library.has_value()) {
+                // Only a graze may differ: the capsule passes within the library's tolerance.
+                EXPECT_NE(Sweep(CapsuleMethod::Exact, Grown(c, 2 * kLibraryTolerance), from, to).has_value(),
+                          Sweep(CapsuleMethod::Exact, Grown(c, -2 * kLibraryTolerance), from, to).has_value())
+                    << (exact ? "only the exact sweep hit" : "only the library's sweep hit");
+                continue;
+            }
+            if (!exact) continue;
+            ++hits;
+            const Vec3 dir = glm::normalize(to - from);
+            // The library stops short, by at most its tolerance measured along the normal.
+            EXPECT_LE(library->distance, exact->distance + 1e-4f);
+            const float approach = std::max(-glm::dot(dir, exact->normal), 1e-3f);
+            EXPECT_LE((exact->distance - library->distance) * approach, 1.5f * kLibraryTolerance);
+            EXPECT_GT(glm::dot(exact->normal, library->normal), 0.99f)
+                << fmt::format("normals ({}, {}, {}) and ({}, {}, {})", exact->normal.x, exact->normal.y,
+                               exact->normal.z, library->normal.x, library->normal.y, library->normal.z);
+            // Both contact points on the same tangent plane (a face meets the capsule along a line or
+            // a patch, where any point of it will do).
+            EXPECT_NEAR(glm::dot(exact->point - library->point, exact->normal), 0.0f, 2 * kLibraryTolerance);
+            EXPECT_EQ(exact->collider, library->collider);
+        }
+        EXPECT_GT(hits, 50) << Name(shape) << ": too few hits to compare";
+    }
+}
+
+TEST_F(CapsuleQueryTest, OverlapsAgreeWithTheLibrary) {
+    const Shape shapes[] = {Shape::Box, Shape::TurnedBox, Shape::LyingBox, Shape::TiltedBox, Shape::Sphere};
+    for (const Shape shape : shapes) {
+        int overlaps = 0;
+        for (int i = 0; i < 200; ++i) {
+            Place(shape);
+            const Capsule c = RandomCapsule();
+            const Vec3 at = Find(shape == Shape::Sphere ? "Sphere" : "Box")->GetTransform().Position() +
+                            RandomPoint(1.5f);
+            SCOPED_TRACE(fmt::format("{} case {}: capsule r {} h {} at ({}, {}, {})", Name(shape), i,
+                                     c.radius, c.height, at.x, at.y, at.z));
+            const auto exact = Overlap(CapsuleMethod::Exact, c, at);
+            const auto library = Overlap(CapsuleMethod::Library, c, at);
+            if (exact.has_value() != library.has_value()) {
+                // Only a touch may differ.
+                EXPECT_LT(exact ? exact->depth : library->depth, kLibraryTolerance);
+                continue;
+            }
+            if (!exact) continue;
+            ++overlaps;
+            EXPECT_NEAR(exact->depth, library->depth, kLibraryTolerance);
+            // Deep inside a box two ways out can be nearly as short; then any of them will do.
+            if (exact->depth < 0.5f * c.radius) {
+                EXPECT_GT(glm::dot(exact->normal, library->normal), 0.99f);
+            }
+        }
+        EXPECT_GT(overlaps, 50) << Name(shape) << ": too few overlaps to compare";
+    }
+}
+
+}  // namespace
+}  // namespace jw
