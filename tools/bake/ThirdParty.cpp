@@ -1,7 +1,4 @@
 // The one place in the baker where the header-only libraries are compiled (their options are set for
 // the whole target in CMakeLists.txt).
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
-
 #define TINYGLTF_IMPLEMENTATION
 #include <tiny_gltf.h>

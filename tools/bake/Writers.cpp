@@ -1,7 +1,6 @@
 // Encoders for the baked formats; see Writers.hpp.
 #include "Writers.hpp"
 
-#include <stb_image_write.h>
 #include <tiny_gltf.h>
 
 #include <algorithm>
@@ -12,16 +11,6 @@
 
 namespace jw::bake {
 namespace {
-
-uint8_t Quantise(float c) {
-    return static_cast<uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f));
-}
-
-void AppendPng(void* context, void* data, int size) {
-    auto* out = static_cast<std::vector<uint8_t>*>(context);
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    out->insert(out->end(), bytes, bytes + size);
-}
 
 // Appends raw values to the buffer, 4-byte aligned as glTF requires, and returns the new view's index.
 template <typename T>
@@ -80,24 +69,6 @@ nlohmann::ordered_json ManifestNumber(float value) {
 }
 
 }  // namespace
-
-std::vector<uint8_t> EncodePng(const Image& image) {
-    std::vector<uint8_t> rgba(size_t(image.width) * image.height * 4);
-    for (int y = 0; y < image.height; ++y) {
-        const int fileRow = image.height - 1 - y;
-        for (int x = 0; x < image.width; ++x) {
-            const glm::vec4& c = image.At(x, y);
-            uint8_t* p = &rgba[(size_t(fileRow) * image.width + x) * 4];
-            p[0] = Quantise(c.r);
-            p[1] = Quantise(c.g);
-            p[2] = Quantise(c.b);
-            p[3] = Quantise(c.a);
-        }
-    }
-    std::vector<uint8_t> out;
-    stbi_write_png_to_func(AppendPng, &out, image.width, image.height, 4, rgba.data(), image.width * 4);
-    return out;
-}
 
 std::vector<uint8_t> EncodeGlb(const Mesh& mesh, const std::string& name) {
     tinygltf::Model model;

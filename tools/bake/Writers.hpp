@@ -1,5 +1,6 @@
-// The baker's file formats: PNG through stb, binary glTF through tinygltf, PCM WAV by hand, and the
-// manifest. Everything encodes to bytes in memory so the output can be compared and written in one place.
+// The baker's file formats: PNG through zlib (PngEncoder.cpp), binary glTF through tinygltf, PCM WAV
+// by hand, and the manifest. Everything encodes to bytes in memory so the output can be compared and
+// written in one place.
 #pragma once
 
 #include <cstdint>
@@ -30,7 +31,8 @@ struct Mesh {
     std::vector<uint32_t> indices;
 };
 
-// Rows are written top first, as PNG stores them; the image's row 0 is the bottom.
+// Rows are written top first, as PNG stores them; the image's row 0 is the bottom. Lossless: readers
+// get back every 8-bit RGBA value, though the file keeps only the channels the picture needs.
 std::vector<uint8_t> EncodePng(const Image& image);
 
 // v is flipped to glTF's downward convention (v' = 1 - v) so importers that flip it back get `mesh.uvs`.

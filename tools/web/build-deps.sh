@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the browser build's C libraries (SDL2, SDL2_mixer, Bullet, SQLite) with emscripten from
+# Builds the browser build's C libraries (SDL2, SDL2_mixer, Bullet, SQLite, zlib) with emscripten from
 # Debian's own source packages, into a cache folder under the build tree. Each library is built once;
 # delete its stamp (or the whole cache) to build it again. The system's apt sources are never
 # touched: a private apt configuration under the cache lists the matching source archives.
@@ -74,8 +74,16 @@ fetch_source() {
   dir="$(find "$cache/src" -maxdepth 1 -type d -name "$pkg-[0-9]*" 2>/dev/null | head -1)"
   if [ -z "$dir" ]; then
     mkdir -p "$cache/src"
-    (cd "$cache/src" && apt-get source -q "$pkg" >"$cache/src/$pkg.log" 2>&1) ||
-      fail "apt-get source $pkg failed (see $cache/src/$pkg.log)"
+    # The newest version first; an archive that lists a version it no longer serves (a security
+    # update's source can be missing from a mirror) falls back to the other versions listed.
+    local version fetched=""
+    for version in "" $(apt-cache showsrc "$pkg" 2>/dev/null | awk '/^Version:/ { print $2 }'); do
+      if (cd "$cache/src" && apt-get source -q "$pkg${version:+=$version}" >>"$cache/src/$pkg.log" 2>&1); then
+        fetched=yes
+        break
+      fi
+    done
+    [ -n "$fetched" ] || fail "apt-get source $pkg failed (see $cache/src/$pkg.log)"
     dir="$(find "$cache/src" -maxdepth 1 -type d -name "$pkg-[0-9]*" | head -1)"
   fi
   [ -n "$dir" ] || fail "the source of $pkg did not unpack under $cache/src"
@@ -136,6 +144,21 @@ build_sqlite() {
   cp "$out/sqlite3.h" "$out/sqlite3ext.h" "$prefix/include/"
 }
 
+build_zlib() {
+  # Only the asset baker uses it (its PNG encoder), when it runs under Node during the browser build.
+  local src out="$cache/build/zlib" c
+  src="$(fetch_source zlib)"
+  mkdir -p "$out" "$prefix/lib" "$prefix/include"
+  local objects=()
+  for c in adler32 compress crc32 deflate infback inffast inflate inftrees trees uncompr zutil; do
+    emcc -O2 -c "$src/$c.c" -o "$out/$c.o" || fail "zlib: compiling $c.c failed"
+    objects+=("$out/$c.o")
+  done
+  rm -f "$prefix/lib/libz.a"
+  emar rcs "$prefix/lib/libz.a" "${objects[@]}"
+  cp "$src/zlib.h" "$src/zconf.h" "$prefix/include/"
+}
+
 build_headers() {
   # The header-only libraries are the Debian -dev packages' own headers, linked into the prefix so that
   # the browser build sees them without the host's other headers.
@@ -166,4 +189,5 @@ step sqlite
 step bullet
 step sdl2
 step sdl2_mixer
+step zlib
 log "done: $prefix"
