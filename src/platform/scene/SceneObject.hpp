@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/base/Handle.hpp"
@@ -15,6 +17,33 @@ namespace jw {
 
 class Component;
 class Scene;
+
+namespace scene_detail {
+// A component as a T, or null. Whether a concrete component type is a T is worked out by dynamic_cast
+// once and then recognised by the address of its type_info: a dynamic_cast that fails walks the class
+// tree comparing type names, which every look-up of a component by kind paid for each component it
+// passed (the UI's hit test, walking up widget parents, most of all).
+template <typename T, typename C>
+T* As(C* c) {
+    if constexpr (requires(C * p) { static_cast<T*>(p); }) {
+        struct Seen {
+            const std::type_info* type;
+            bool is;
+        };
+        constexpr unsigned kKinds = 8;
+        static thread_local Seen seen[kKinds] = {};
+        static thread_local unsigned next = 0;
+        const std::type_info* type = &typeid(*c);
+        for (const Seen& s : seen)
+            if (s.type == type) return s.is ? static_cast<T*>(c) : nullptr;
+        T* t = dynamic_cast<T*>(c);
+        seen[next++ % kKinds] = {type, t != nullptr};
+        return t;
+    } else {
+        return dynamic_cast<T*>(c);  // a cross cast (an interface beside Component), or a virtual base
+    }
+}
+}  // namespace scene_detail
 
 class SceneObject final : public Handled {
   public:
@@ -67,7 +96,7 @@ class SceneObject final : public Handled {
     template <typename T>
     T* Get() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = scene_detail::As<T>(c.get())) return t;
         return nullptr;
     }
     template <typename T>
