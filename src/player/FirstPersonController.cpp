@@ -120,15 +120,20 @@ void FirstPersonController::UpdateRotation() {
     const float lookScale = kLookReferenceFrameTime * clock.TimeScale();
     const Input& input = Input::Main();
     if (input.TouchCount() > 0) {
-        isAnyFingerOnButton = IsAnyFingerOnButton();
-        // Every free finger adds its own drag, so two dragging fingers turn by the sum.
+        // Every free finger adds its own drag, so two dragging fingers turn by the sum. Each finger's
+        // hit test is made once and serves both the look and isAnyFingerOnButton.
+        bool anyOnButton = false;
         for (int i = 0; i < input.TouchCount(); ++i) {
             const Touch touch = input.GetTouch(i);
-            if (IsTouchOverButton(touch)) continue;
+            if (IsTouchOverButton(touch)) {
+                anyOnButton = true;
+                continue;
+            }
             const Vec2 d = touch.deltaPosition;
             if (glm::dot(d, d) < kMinLookMovementSq) continue;
             AddLook(d, lookScale);
         }
+        isAnyFingerOnButton = anyOnButton;
     }
     currentRotationX =
         math::SmoothTowards(currentRotationX, rotationX, rotationVelocityX, rotationSmoothTime, dt);
@@ -207,10 +212,8 @@ bool FirstPersonController::IsAnyFingerOnButton() const {
 }
 
 bool FirstPersonController::IsPointerOverButton() const {
-    const EventSystem* events = EventSystem::Current();
-    const Vec2 pointer = Input::Main().MousePosition();
-    if (events == nullptr || events->HitTest(pointer).empty()) return false;
-    return AnyButtonUnder(pointer);
+    // Nothing under the pointer has no button under it either: one hit test answers both.
+    return AnyButtonUnder(Input::Main().MousePosition());
 }
 
 }  // namespace jw

@@ -5,6 +5,8 @@
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Graphic.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/RectWidget.hpp"
+#include "platform/ui/Screen.hpp"
 
 namespace jw::test {
 namespace {
@@ -59,6 +61,32 @@ TEST_F(HitTestTest, FollowsRunTimeChangesOfVisibility) {
     EXPECT_EQ(Names(events_.HitTest(kCentre)).front(), "Hidden");
     Find("Back")->SetActive(false);
     EXPECT_TRUE(events_.HitTest(kCentre).empty());
+}
+
+// Rects moved by code between two hit tests of the same frame are hit at their new places: the
+// widget's own fields, a parent's, the canvas's scale and the screen's size.
+TEST_F(HitTestTest, FollowsRectsMovedByCodeAtOnce) {
+    LoadCanvas(R"(
+      {"name": "Panel", "components": [{"type": "RectWidget", "sizeDelta": [400, 400]}], "children": [
+        {"name": "Tile", "components": [{"type": "RectWidget", "sizeDelta": [100, 100]}, {"type": "Image"}]}]})");
+    auto hits = [&](Vec2 at) { return Names(events_.HitTest(at)); };
+    const std::vector<std::string> tile{"Tile"}, none;
+    EXPECT_EQ(hits(kCentre), tile);
+    Get<RectWidget>("Canvas/Panel/Tile")->anchoredPosition = {300, 0};
+    EXPECT_EQ(hits(kCentre), none);
+    EXPECT_EQ(hits({1260, 540}), tile);
+    Get<RectWidget>("Canvas/Panel")->anchoredPosition = {-300, 0};
+    EXPECT_EQ(hits({1260, 540}), none);
+    EXPECT_EQ(hits(kCentre), tile);
+    EXPECT_EQ(hits({1050, 540}), none);                       // the tile spans 910..1010
+    Get<Canvas>("Canvas")->referenceResolution = {960, 540};  // twice the scale: 860..1060
+    EXPECT_EQ(hits({1050, 540}), tile);
+    EXPECT_EQ(hits({850, 540}), none);
+    Get<Canvas>("Canvas")->referenceResolution = {1920, 1080};
+    Screen::Set(960, 540);  // half the screen, half the scale: 455..505 about its centre
+    EXPECT_EQ(hits({480, 270}), tile);
+    EXPECT_EQ(hits({450, 270}), none);
+    Screen::Set(Screen::kDefaultWidth, Screen::kDefaultHeight);
 }
 
 // A see-through panel that is a raycast target still swallows the pointer: the button under it is

@@ -65,6 +65,8 @@ std::vector<Graphic*> EventSystem::HitTest(Vec2 screenPoint) const {
         size_t index;
     };
     std::vector<Hit> hits;
+    // Nothing moves during the test, so widgets that share parents lay those parents out once.
+    const RectWidget::Batch batch;
     for (Graphic* graphic : scene->Running<Graphic>()) {
         if (!graphic->IsRaycastTarget()) continue;
         const Canvas* canvas = graphic->GetCanvas();

@@ -6,6 +6,20 @@
 
 namespace jw {
 
+namespace {
+// The open batch's serial, 0 when none is open; each batch takes a new one.
+uint64_t openBatch = 0;
+uint64_t lastBatch = 0;
+}  // namespace
+
+RectWidget::Batch::Batch() : outermost_(openBatch == 0) {
+    if (outermost_) openBatch = ++lastBatch;
+}
+
+RectWidget::Batch::~Batch() {
+    if (outermost_) openBatch = 0;
+}
+
 void RectWidget::Describe(TypeBuilder<RectWidget>& t) {
     t.Field("anchorMin", &RectWidget::anchorMin);
     t.Field("anchorMax", &RectWidget::anchorMax);
@@ -21,8 +35,14 @@ Canvas* RectWidget::GetCanvas() const {
 }
 
 float RectWidget::ScaleFactor() const {
+    if (openBatch != 0 && scaleSerial_ == openBatch) return batchScale_;
     const Canvas* canvas = GetCanvas();
-    return canvas ? canvas->ScaleFactor() : 1.0f;
+    const float scale = canvas ? canvas->ScaleFactor() : 1.0f;
+    if (openBatch != 0) {
+        scaleSerial_ = openBatch;
+        batchScale_ = scale;
+    }
+    return scale;
 }
 
 UiRect RectWidget::ParentRect() const {
@@ -35,6 +55,15 @@ UiRect RectWidget::ParentRect() const {
 }
 
 UiRect RectWidget::ScreenRect() const {
+    if (openBatch == 0) return LayOut();
+    if (batchSerial_ != openBatch) {
+        batchRect_ = LayOut();
+        batchSerial_ = openBatch;
+    }
+    return batchRect_;
+}
+
+UiRect RectWidget::LayOut() const {
     if (Object()->Get<Canvas>() != nullptr) return UiRect{0, 0, Screen::Size().x, Screen::Size().y};
     if (const LayoutGroup* group = LayoutGroup::Of(*this)) return group->ChildRect(*this);
     const float scale = ScaleFactor();

@@ -4,6 +4,8 @@
 // reference point. Point anchors keep a fixed size; stretched anchors follow the parent.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/scene/Component.hpp"
 #include "platform/scene/Registry.hpp"
 #include "platform/ui/UiRect.hpp"
@@ -31,8 +33,29 @@ class RectWidget : public Component {
     // The canvas on this object or the nearest one above it; null when there is none.
     Canvas* GetCanvas() const;
 
+    // While one is open, each widget's screen rect and scale factor are worked out once and kept:
+    // for a pass that asks for many widgets in a row with nothing moving in between (the hit test),
+    // where every widget would otherwise lay out its parents again. Batches opened inside one join it.
+    class Batch {
+      public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+      private:
+        bool outermost_;
+    };
+
   private:
     UiRect ParentRect() const;
+    UiRect LayOut() const;
+
+    // What the open batch (by its serial) found; serial 0 is never a batch's.
+    mutable uint64_t batchSerial_ = 0;
+    mutable UiRect batchRect_;
+    mutable uint64_t scaleSerial_ = 0;
+    mutable float batchScale_ = 1;
 };
 
 }  // namespace jw
