@@ -107,6 +107,23 @@ TEST_F(ColliderLifecycleTest, AChangeThroughTheParentsAfterASyncIsSeenByTheNextR
     }
 }
 
+// The world knows a collider has not moved while no object it watches (colliders and their parents)
+// has: a parent gained by re-parenting is watched from then on, and a change of parent alone moves.
+TEST_F(ColliderLifecycleTest, ParentsGainedOrLostAfterASyncAreFollowed) {
+    SceneObject& ball = *Find("Group/Ball");
+    Find("Group")->GetTransform().Position({3, 0, 0});
+    EXPECT_EQ(HitAlongZ({3, 0, 0}), "Ball");
+    ball.SetParent(nullptr, SceneObject::KeepWorld::No);  // to the root: back to (0, 0, 10)
+    EXPECT_EQ(HitAlongZ({0, 0, 0}), "Ball");
+    SceneObject* holder = CurrentScene().CreateObject("Holder");  // no collider: not watched yet
+    holder->GetTransform().Position({5, 0, 10});
+    ball.SetParent(holder, SceneObject::KeepWorld::Yes);  // stays put, 5 m left of the holder
+    EXPECT_EQ(HitAlongZ({0, 0, 0}), "Ball");
+    holder->GetTransform().Position({-4, 0, 10});  // takes the ball to (-9, 0, 10)
+    EXPECT_EQ(HitAlongZ({-9, 0, 0}), "Ball");
+    EXPECT_EQ(HitAlongZ({0, 0, 0}), "");
+}
+
 TEST_F(ColliderLifecycleTest, ThePhysicsStepSyncsMovedObjects) {
     // CastRay does not sync by itself: what it sees after a frame is the physics step's doing.
     Find("Group/Ball")->GetTransform().Position({3, 0, 10});

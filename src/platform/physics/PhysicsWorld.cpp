@@ -127,15 +127,21 @@ size_t PhysicsWorld::ColliderCount() const {
 }
 
 void PhysicsWorld::SyncTransforms() {
-    for (auto& body : impl_->bodies) Sync(*body);
+    // Placed colliders watch their transforms: while none has moved since the last sync, each placed
+    // collider is where it was, and only its fields need a look.
+    const bool unmoved = synced_ && Transform::WatchedMoves() == syncedMoves_;
+    for (auto& body : impl_->bodies) Sync(*body, unmoved);
+    synced_ = true;
+    syncedMoves_ = Transform::WatchedMoves();
 }
 
-void PhysicsWorld::Sync(ColliderBody& body) {
+void PhysicsWorld::Sync(ColliderBody& body, bool unmoved) {
     Collider& collider = body.Owner();
     const Transform& t = collider.GetTransform();
     // An object that has not moved since the last sync keeps its pose; only the fields are checked.
-    const uint64_t stamp = t.WorldStamp();
+    const uint64_t stamp = unmoved && body.inBroadphase ? body.syncedStamp : t.WorldStamp();
     const bool moved = stamp != body.syncedStamp || !body.inBroadphase;
+    if (moved) t.Watch();
     const Pose pose = moved ? Pose{t.Position(), t.Rotation(), t.WorldScale()} : body.Placed();
     const ColliderShape shape = collider.Shape(pose.scale);
     const bool reshape = body.NeedsRebuild(shape);

@@ -83,12 +83,14 @@ class PhysicsWorld final : public SceneService {
     struct Impl;
 
   private:
-    void Sync(physics_detail::ColliderBody& body);
+    void Sync(physics_detail::ColliderBody& body, bool unmoved);
 
     Scene& scene_;
     std::unique_ptr<Impl> impl_;
     uint64_t version_ = 0;
     CapsuleMethod capsuleMethod_ = CapsuleMethod::Exact;
+    bool synced_ = false;
+    uint64_t syncedMoves_ = 0;  // Transform::WatchedMoves() at the last sync
 };
 
 }  // namespace jw

@@ -137,6 +137,7 @@ std::vector<std::unique_ptr<SceneObject>> Scene::TakeSurvivors() {
 
 void Scene::AdoptRoot(std::unique_ptr<SceneObject> root) {
     root->parent_ = nullptr;
+    root->GetTransform().ParentChanged();
     root->SetSceneRecursive(this);
     roots_.push_back(std::move(root));
     InvalidateOrder();

@@ -128,6 +128,7 @@ void SceneObject::SetParent(SceneObject* parent, KeepWorld keep) {
     const Quat rot = transform_.Rotation();
     std::unique_ptr<SceneObject> self = scene_->Detach(this);
     parent_ = parent;
+    transform_.ParentChanged();
     if (parent != nullptr) {
         if (parent->scene_ != scene_) SetSceneRecursive(parent->scene_);
         parent->children_.push_back(std::move(self));

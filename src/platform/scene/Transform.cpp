@@ -37,6 +37,20 @@ uint64_t Transform::Refresh() const {
     return stamp_;
 }
 
+void Transform::Watch() const {
+    // Stops at the first watched one: its parents are watched already.
+    for (const Transform* t = this; t != nullptr && !t->watched_; t = t->ParentTransform())
+        t->watched_ = true;
+}
+
+void Transform::ParentChanged() {
+    cached_ = false;
+    if (!watched_) return;
+    ++watchedMoves_;
+    watched_ = false;
+    Watch();  // the new parents
+}
+
 Mat4 Transform::LocalToWorld() const {
     return WorldValues().matrix;
 }

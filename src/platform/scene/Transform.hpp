@@ -64,6 +64,15 @@ class Transform {
     // or the parent changes, so a caller that kept the last one knows whether to look again.
     uint64_t WorldStamp() const { return Refresh(); }
 
+    // Moves of watched transforms are counted: a system that keeps copies of some objects' world places
+    // (the physics world, for colliders) watches them, and while the count stands still it knows that
+    // none of them has moved without asking each. Watching a transform watches its parents too, the
+    // ones it gains by re-parenting included, for as long as it lives.
+    void Watch() const;
+    static uint64_t WatchedMoves() { return watchedMoves_; }
+    // The owner's parent changed (the scene object tells it).
+    void ParentChanged();
+
     // Turns by Euler angles about the object's own axes (applied after the current rotation).
     void RotateLocal(Vec3 degrees) { LocalRotation(localRotation_ * math::Euler(degrees)); }
     void Translate(Vec3 worldDelta) { Position(Position() + worldDelta); }
@@ -76,7 +85,10 @@ class Transform {
         Vec3 scale{1, 1, 1};
     };
     const Transform* ParentTransform() const;
-    void Moved() { cached_ = false; }
+    void Moved() {
+        cached_ = false;
+        if (watched_) ++watchedMoves_;
+    }
     // Brings world_ up to date and returns the stamp that names its current value.
     uint64_t Refresh() const;
     const World& WorldValues() const {
@@ -93,6 +105,8 @@ class Transform {
     mutable const Transform* cachedParent_ = nullptr;
     mutable uint64_t cachedParentStamp_ = 0;
     mutable uint64_t stamp_ = 0;
+    mutable bool watched_ = false;
+    static inline uint64_t watchedMoves_ = 0;
 };
 
 }  // namespace jw

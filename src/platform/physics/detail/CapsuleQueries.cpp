@@ -204,18 +204,21 @@ std::optional<SweepHit> SweepCapsule(const btCollisionWorld& world, const Capsul
     const Vec3 motion = to - from;
     const float length = glm::length(motion);
     if (!(length > 1e-7f) || !std::isfinite(length)) return std::nullopt;
-    const btCapsuleShape shape = MakeCapsule(capsule);
     NearestSweep nearest(ignore);
     if (method == CapsuleMethod::Library) {
+        const btCapsuleShape shape = MakeCapsule(capsule);
         world.convexSweepTest(&shape, Placement(from), Placement(to), nearest);
     } else {
         const Vec3 dir = motion / length;
-        const btTransform start = Placement(from), end = Placement(to);
+        std::optional<btCapsuleShape> shape;  // made only for a collider the library must sweep
         btVector3 low, high;
         CapsuleBounds(capsule, from, to, low, high);
         ForEachCandidate(world, low, high, ignore, [&](const ColliderBody& body) {
             const auto view = ViewFor(body, capsule);
-            if (!view) return LibrarySweep(shape, start, end, body, nearest);
+            if (!view) {
+                if (!shape) shape.emplace(MakeCapsule(capsule));
+                return LibrarySweep(*shape, Placement(from), Placement(to), body, nearest);
+            }
             const auto hit = RayAgainst(*view, from, dir, length);
             if (!hit || hit->distance / length >= nearest.m_closestHitFraction) return;
             nearest.m_closestHitFraction = hit->distance / length;
