@@ -28,6 +28,15 @@ void Canvas::OnCreate() {
 float Canvas::ScaleFactor() const {
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
     const Vec2 screen = Screen::Size();
+    const Vec4 from(screen, referenceResolution);
+    if (from == scaledFrom_ && matchWidthOrHeight == scaledMatch_) return scale_;
+    scaledFrom_ = from;
+    scaledMatch_ = matchWidthOrHeight;
+    scale_ = Scale(screen);
+    return scale_;
+}
+
+float Canvas::Scale(Vec2 screen) const {
     const float byWidth = std::log2(screen.x / referenceResolution.x);
     const float byHeight = std::log2(screen.y / referenceResolution.y);
     return std::exp2(math::Lerp(byWidth, byHeight, math::Clamp01(matchWidthOrHeight)));

@@ -24,6 +24,13 @@ class Canvas : public Component {
     UiRect ScreenRect() const;
 
     void OnCreate() override;
+
+  private:
+    float Scale(Vec2 screen) const;
+    // The last factor worked out and what it was worked out from: every widget asks for it.
+    mutable Vec4 scaledFrom_{0, 0, 0, 0};
+    mutable float scaledMatch_ = -1;
+    mutable float scale_ = 1;
 };
 
 }  // namespace jw

@@ -69,9 +69,11 @@ std::vector<Graphic*> EventSystem::HitTest(Vec2 screenPoint) const {
     const RectWidget::Batch batch;
     for (Graphic* graphic : scene->Running<Graphic>()) {
         if (!graphic->IsRaycastTarget()) continue;
-        const Canvas* canvas = graphic->GetCanvas();
         const RectWidget* rect = graphic->Rect();
-        if (canvas == nullptr || !canvas->IsRunning() || rect == nullptr) continue;
+        if (rect == nullptr) continue;
+        // The rect's canvas is the graphic's (the same object's), and the batch keeps it.
+        const Canvas* canvas = rect->GetCanvas();
+        if (canvas == nullptr || !canvas->IsRunning()) continue;
         if (rect->ScreenRect().Contains(screenPoint))
             hits.push_back({graphic, canvas->sortOrder, canvas->SceneIndex(), graphic->SceneIndex()});
     }

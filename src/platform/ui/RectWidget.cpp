@@ -29,20 +29,20 @@ void RectWidget::Describe(TypeBuilder<RectWidget>& t) {
 }
 
 Canvas* RectWidget::GetCanvas() const {
-    for (SceneObject* o = Object(); o != nullptr; o = o->Parent())
-        if (Canvas* c = o->Get<Canvas>()) return c;
-    return nullptr;
+    if (openBatch != 0 && canvasSerial_ == openBatch) return batchCanvas_;
+    Canvas* canvas = nullptr;
+    for (SceneObject* o = Object(); o != nullptr && canvas == nullptr; o = o->Parent())
+        canvas = o->Get<Canvas>();
+    if (openBatch != 0) {
+        canvasSerial_ = openBatch;
+        batchCanvas_ = canvas;
+    }
+    return canvas;
 }
 
 float RectWidget::ScaleFactor() const {
-    if (openBatch != 0 && scaleSerial_ == openBatch) return batchScale_;
     const Canvas* canvas = GetCanvas();
-    const float scale = canvas ? canvas->ScaleFactor() : 1.0f;
-    if (openBatch != 0) {
-        scaleSerial_ = openBatch;
-        batchScale_ = scale;
-    }
-    return scale;
+    return canvas ? canvas->ScaleFactor() : 1.0f;
 }
 
 UiRect RectWidget::ParentRect() const {

@@ -33,7 +33,7 @@ class RectWidget : public Component {
     // The canvas on this object or the nearest one above it; null when there is none.
     Canvas* GetCanvas() const;
 
-    // While one is open, each widget's screen rect and scale factor are worked out once and kept:
+    // While one is open, each widget's screen rect and canvas are worked out once and kept:
     // for a pass that asks for many widgets in a row with nothing moving in between (the hit test),
     // where every widget would otherwise lay out its parents again. Batches opened inside one join it.
     class Batch {
@@ -54,8 +54,8 @@ class RectWidget : public Component {
     // What the open batch (by its serial) found; serial 0 is never a batch's.
     mutable uint64_t batchSerial_ = 0;
     mutable UiRect batchRect_;
-    mutable uint64_t scaleSerial_ = 0;
-    mutable float batchScale_ = 1;
+    mutable uint64_t canvasSerial_ = 0;
+    mutable Canvas* batchCanvas_ = nullptr;
 };
 
 }  // namespace jw
