@@ -6,7 +6,7 @@ set -euo pipefail
 JETWASH_PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libnotify-dev libglm-dev libbullet-dev libsqlite3-dev
-  nlohmann-json3-dev libfmt-dev libstb-dev libtinygltf-dev zlib1g-dev fonts-dejavu-core
+  nlohmann-json3-dev libfmt-dev libstb-dev libtinygltf-dev zlib1g-dev libvorbis-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri xdg-utils
   clang-14 libclang-rt-14-dev llvm-14

@@ -333,6 +333,10 @@ describe('a first visit in a phone browser, from the splash to a paid level', { 
     await shown(page, 'Canvas/Panels/Home/Play');
     const coins = Number((await widget(page, 'Canvas/Coins/Amount')).text);
     await shoot(page, 'flow-menu');
+    // The page's mixer opens with the game (the browser lets it sound from the first touch) and has
+    // read the menu's music, the one Ogg Vorbis sound: a sound it cannot read is logged as unplayable.
+    const sounds = (await drive(page, { cmd: 'log', since: 0 })).lines.map((l) => l.text);
+    assert.equal(sounds.filter((t) => /plays without sound|cannot be played/.test(t)).length, 0, sounds.join('\n'));
 
     await tap(page, cdp, 'Canvas/Panels/Home/Play');
     await shown(page, 'Canvas/Panels/Modes/Mode 0');

@@ -11,8 +11,11 @@
 #include <set>
 
 #include "AssetFixtures.hpp"
+#include "platform/assets/AssetLibrary.hpp"
 #include "platform/assets/ImageFile.hpp"
+#include "platform/assets/OggFile.hpp"
 #include "platform/assets/WavFile.hpp"
+#include "platform/audio/AudioClip.hpp"
 
 namespace jw::test {
 namespace {
@@ -172,23 +175,26 @@ TEST(BakedPictures, SpritesHaveTransparentSurroundsAndVisibleContent) {
 }
 
 struct SoundCase {
-    const char* name;
+    const char* file;
     double minSeconds, maxSeconds;
     bool loops;
 };
 
-TEST(BakedSounds, ArePcmAt44kHzWithTheirLengthsAndSeamlessLoops) {
-    const SoundCase sounds[] = {{"water_spray_loop", 1.9, 2.1, true},
-                                {"fanfare", 0.8, 3.0, false},
-                                {"click", 0.005, 0.2, false},
-                                {"coin", 0.1, 1.0, false},
-                                {"music_loop", 7.9, 8.1, true}};
+// The music is Ogg Vorbis, the rest PCM: both decode to 44.1 kHz samples, loops meet without a click.
+TEST(BakedSounds, AreAt44kHzWithTheirLengthsAndSeamlessLoops) {
+    const SoundCase sounds[] = {{"water_spray_loop.wav", 1.9, 2.1, true},
+                                {"fanfare.wav", 0.8, 3.0, false},
+                                {"click.wav", 0.005, 0.2, false},
+                                {"coin.wav", 0.1, 1.0, false},
+                                {"music_loop.ogg", 7.9, 8.1, true}};
     for (const SoundCase& c : sounds) {
-        const Result<SoundData> sound = ReadWav(BakedPath(std::string("sounds/") + c.name + ".wav"));
+        const std::string name = c.file;
+        const fs::path path = BakedPath("sounds/" + name);
+        const Result<SoundData> sound = name.ends_with(".ogg") ? ReadOgg(path) : ReadWav(path);
         ASSERT_TRUE(sound.ok()) << sound.error();
-        EXPECT_EQ(sound->sampleRate, 44100) << c.name;
-        EXPECT_GE(sound->DurationSeconds(), c.minSeconds) << c.name;
-        EXPECT_LE(sound->DurationSeconds(), c.maxSeconds) << c.name;
+        EXPECT_EQ(sound->sampleRate, 44100) << c.file;
+        EXPECT_GE(sound->DurationSeconds(), c.minSeconds) << c.file;
+        EXPECT_LE(sound->DurationSeconds(), c.maxSeconds) << c.file;
         const auto& s = sound->samples;
         int peak = 0;
         std::vector<int> steps;
@@ -196,15 +202,28 @@ TEST(BakedSounds, ArePcmAt44kHzWithTheirLengthsAndSeamlessLoops) {
             peak = std::max(peak, std::abs(int(s[i])));
             if (i > 0) steps.push_back(std::abs(int(s[i]) - int(s[i - 1])));
         }
-        EXPECT_GT(peak, 8000) << c.name << " is nearly silent";
-        EXPECT_LT(peak, 32767) << c.name << " clips";
+        EXPECT_GT(peak, 8000) << c.file << " is nearly silent";
+        EXPECT_LT(peak, 32767) << c.file << " clips";
         if (c.loops && sound->channels == 1) {
             std::sort(steps.begin(), steps.end());
             const int usual = steps[steps.size() * 999 / 1000];
             EXPECT_LE(std::abs(int(s.back()) - int(s.front())), usual)
-                << c.name << " clicks at its loop point";
+                << c.file << " clicks at its loop point";
         }
     }
+}
+
+// The headless game's silent audio times clips by their length, so the compressed music must decode to
+// exactly the frames that were baked (8 s), through the same loader the scenes use.
+TEST(BakedSounds, TheMusicLoadsAsAClipOfItsExactLength) {
+    AssetLibrary::Main().Clear();
+    const Result<AudioClipPtr> music = AssetLibrary::Main().LoadAudio("sounds/music_loop.ogg");
+    ASSERT_TRUE(music.ok()) << music.error();
+    EXPECT_EQ(music.value()->SampleRate(), 44100);
+    EXPECT_EQ(music.value()->Channels(), 1);
+    EXPECT_EQ(music.value()->FrameCount(), 8u * 44100u);
+    EXPECT_FLOAT_EQ(music.value()->Duration(), 8.0f);
+    AssetLibrary::Main().Clear();
 }
 
 TEST(BakedManifest, ListsEveryFileWithItsKindAndSize) {
@@ -231,9 +250,9 @@ TEST(BakedManifest, ListsEveryFileWithItsKindAndSize) {
     for (const auto& [path, size] : kPictures) EXPECT_TRUE(listed.count(path)) << path;
     for (const char* name : kSprites)
         EXPECT_TRUE(listed.count(std::string("sprites/") + name + ".png")) << name;
-    for (const char* name : {"water_spray_loop", "fanfare", "click", "coin", "music_loop"}) {
-        EXPECT_TRUE(listed.count(std::string("sounds/") + name + ".wav")) << name;
-    }
+    for (const char* name :
+         {"water_spray_loop.wav", "fanfare.wav", "click.wav", "coin.wav", "music_loop.ogg"})
+        EXPECT_TRUE(listed.count(std::string("sounds/") + name)) << name;
 }
 
 fs::path Baker() {

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 
 #include "AssetFixtures.hpp"
 #include "platform/assets/ImageFile.hpp"
 #include "platform/assets/MeshFile.hpp"
+#include "platform/assets/OggFile.hpp"
 #include "platform/assets/WavFile.hpp"
 
 namespace jw::test {
@@ -108,6 +110,7 @@ TEST_F(ReaderTest, PipesAndDevicesAreNotRead) {
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     EXPECT_THAT(ReadPng(pipe).error(), HasSubstr("is not a regular file"));
     EXPECT_THAT(ReadWav("/dev/zero").error(), HasSubstr("is not a regular file"));
+    EXPECT_THAT(ReadOgg("/dev/zero").error(), HasSubstr("is not a regular file"));
 }
 
 TEST_F(ReaderTest, GlbBuffersComeOnlyFromPlainFilesInTheMeshFolder) {
@@ -156,6 +159,7 @@ TEST_F(ReaderTest, MissingFilesAndFoldersAreRefusedByEveryReader) {
     EXPECT_EQ(ReadPng(missing).error(), missing.string() + ": file not found");
     EXPECT_EQ(ReadGlb(missing).error(), missing.string() + ": file not found");
     EXPECT_EQ(ReadWav(missing).error(), missing.string() + ": file not found");
+    EXPECT_EQ(ReadOgg(missing).error(), missing.string() + ": file not found");
     EXPECT_THAT(ReadPng(dir_).error(), HasSubstr("is a folder"));
 }
 
@@ -258,6 +262,49 @@ TEST_F(ReaderTest, BadWavsAreRefusedWithFileAndReason) {
     for (const BadFile& c : cases) {
         const fs::path path = Write("bad.wav", c.bytes());
         const Result<SoundData> sound = ReadWav(path);
+        ASSERT_FALSE(sound.ok()) << c.label;
+        EXPECT_THAT(sound.error(), HasSubstr(path.string() + ": ")) << c.label;
+        EXPECT_THAT(sound.error(), HasSubstr(c.reason)) << c.label;
+    }
+}
+
+// The baked music, the one Ogg Vorbis file, as the sound a reader must refuse once it is damaged.
+std::vector<uint8_t> BakedOgg() {
+    return ReadBytes(BakedPath("sounds/music_loop.ogg"));
+}
+
+// Where the last Ogg page starts: cutting there leaves whole pages but no end of stream.
+size_t LastPageStart(const std::vector<uint8_t>& ogg) {
+    const char capture[] = "OggS";
+    const auto last = std::find_end(ogg.begin(), ogg.end(), capture, capture + 4);
+    return static_cast<size_t>(last - ogg.begin());
+}
+
+TEST_F(ReaderTest, BadOggsAreRefusedWithFileAndReason) {
+    const std::vector<BadFile> cases = {
+        {"text", [] { return std::vector<uint8_t>(40, 'O'); }, "not an Ogg Vorbis file"},
+        {"empty", [] { return std::vector<uint8_t>{}; }, "not an Ogg Vorbis file"},
+        {"a WAV file", [] { return BuildWav({}); }, "not an Ogg Vorbis file"},
+        {"cut in half", [] { return Cut(BakedOgg(), BakedOgg().size() / 2); }, "truncated"},
+        {"cut inside a page header", [] { return Cut(BakedOgg(), LastPageStart(BakedOgg()) + 10); },
+         "cut inside its header"},
+        {"last page missing", [] { return Cut(BakedOgg(), LastPageStart(BakedOgg())); },
+         "stops before its last page"},
+        {"headers only", [] { return Cut(BakedOgg(), 58); }, "truncated"},
+        {"an Ogg page of something else",
+         [] {
+             std::vector<uint8_t> page = {'O', 'g', 'g', 'S', 0, 0x06};
+             page.resize(26, 0);
+             page.push_back(1);  // one segment
+             page.push_back(8);  // of eight bytes
+             for (char c : std::string("notvorbi")) page.push_back(static_cast<uint8_t>(c));
+             return page;
+         },
+         "not an Ogg Vorbis file"},
+    };
+    for (const BadFile& c : cases) {
+        const fs::path path = Write("bad.ogg", c.bytes());
+        const Result<SoundData> sound = ReadOgg(path);
         ASSERT_FALSE(sound.ok()) << c.label;
         EXPECT_THAT(sound.error(), HasSubstr(path.string() + ": ")) << c.label;
         EXPECT_THAT(sound.error(), HasSubstr(c.reason)) << c.label;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <system_error>
 #include <thread>
 
@@ -71,6 +72,37 @@ std::vector<Asset> BakeAll() {
     return assets;
 }
 
+// Removes files an earlier bake wrote that this one no longer makes (a sound that changed format, say),
+// so the folder holds what the manifest lists and the browser build packs nothing stale. Only the
+// folders the baker writes into are swept: others (the generated scenes) belong to other tools.
+bool RemoveStale(const fs::path& outdir, const std::vector<Asset>& assets) {
+    std::set<fs::path> made, folders;
+    for (const Asset& asset : assets) {
+        const fs::path path(asset.path);
+        made.insert(outdir / path);
+        if (path.has_parent_path()) folders.insert(outdir / *path.begin());
+    }
+    std::error_code error;
+    std::vector<fs::path> stale;
+    for (const fs::path& folder : folders) {
+        for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::end(it);
+             it.increment(error)) {
+            if (it->is_regular_file() && !made.count(it->path())) stale.push_back(it->path());
+        }
+        if (error) break;
+    }
+    for (const fs::path& path : stale) {
+        if (error || !fs::remove(path, error)) break;
+        fmt::print("jetwash_bake: removed {}, which it no longer makes\n", path.string());
+    }
+    if (error) {
+        fmt::print(stderr, "jetwash_bake: cannot clear old files from {}: {}\n", outdir.string(),
+                   error.message());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,6 +119,7 @@ int main(int argc, char** argv) {
         total += asset.bytes.size();
     }
     if (!Write(outdir / "manifest.json", EncodeManifest(assets))) return 1;
+    if (!RemoveStale(outdir, assets)) return 1;
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     fmt::print("jetwash_bake: {} files, {} KiB, in {} ms\n", assets.size(), total / 1024, ms.count());

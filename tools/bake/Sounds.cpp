@@ -56,14 +56,30 @@ void AddNote(std::vector<float>& out, float start, float length, float frequency
     }
 }
 
-Asset Wav(const std::string& name, std::vector<float> signal, float peak) {
+// The signal scaled so that its loudest sample reaches `peak` of full scale.
+std::vector<int16_t> Normalised(const std::vector<float>& signal, float peak) {
     float loudest = 1e-6f;
     for (float s : signal) loudest = std::max(loudest, std::abs(s));
     std::vector<int16_t> samples;
     samples.reserve(signal.size());
     for (float s : signal)
         samples.push_back(static_cast<int16_t>(std::lround(s / loudest * peak * 32767.0f)));
+    return samples;
+}
+
+Asset Wav(const std::string& name, std::vector<float> signal, float peak) {
+    const std::vector<int16_t> samples = Normalised(signal, peak);
     Asset asset{"sounds/" + name + ".wav", "sound", EncodeWav(samples, kRate, 1), {}};
+    asset.facts["seconds"] = {Seconds(samples.size())};
+    return asset;
+}
+
+// The music is the one long sound, most of the sounds' download as PCM; Vorbis at this quality keeps
+// it indistinguishable at a ninth of the size. The short effects and the noise loops stay PCM: they
+// are small, and a loop heard over and over is where a lossy seam would show.
+Asset Ogg(const std::string& name, std::vector<float> signal, float peak) {
+    const std::vector<int16_t> samples = Normalised(signal, peak);
+    Asset asset{"sounds/" + name + ".ogg", "sound", EncodeOgg(samples, kRate, 1, 0.6f), {}};
     asset.facts["seconds"] = {Seconds(samples.size())};
     return asset;
 }
@@ -191,7 +207,7 @@ std::vector<Job> SoundJobs() {
         [] { return Wav("fanfare", Fanfare(), 0.8f); },
         [] { return Wav("click", Click(), 0.7f); },
         [] { return Wav("coin", Coin(), 0.7f); },
-        [] { return Wav("music_loop", MusicLoop(), 0.7f); },
+        [] { return Ogg("music_loop", MusicLoop(), 0.7f); },
     };
 }
 

@@ -1,5 +1,5 @@
 // The baker's file formats: PNG through zlib (PngEncoder.cpp), binary glTF through tinygltf, PCM WAV
-// by hand, and the manifest. Everything encodes to bytes in memory so the output can be compared and
+// by hand, Ogg Vorbis through libvorbis (OggEncoder.cpp), and the manifest. Everything encodes to bytes in memory so the output can be compared and
 // written in one place.
 #pragma once
 
@@ -40,6 +40,11 @@ std::vector<uint8_t> EncodeGlb(const Mesh& mesh, const std::string& name);
 
 // 16-bit PCM; `samples` are interleaved when there is more than one channel.
 std::vector<uint8_t> EncodeWav(const std::vector<int16_t>& samples, int sampleRate, int channels);
+
+// Ogg Vorbis at a variable bit rate; `quality` runs from -0.1 (smallest) to 1 (best), 0.4 is about
+// 128 kbit/s for stereo music. Decoders give back exactly as many frames as were encoded.
+std::vector<uint8_t> EncodeOgg(const std::vector<int16_t>& samples, int sampleRate, int channels,
+                               float quality);
 
 // Lists every asset with its kind and size, sorted by path.
 std::vector<uint8_t> EncodeManifest(const std::vector<Asset>& assets);

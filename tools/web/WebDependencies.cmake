@@ -1,13 +1,13 @@
 # The browser build's libraries, as the same targets and variables the desktop build's find_package
-# calls give, so src/ builds unchanged for both. SDL2, SDL2_mixer, Bullet, SQLite and zlib come from the
-# cache that tools/web/build-deps.sh fills; the header-only libraries are linked into it from the
-# Debian -dev packages (fmt is used header-only).
+# calls give, so src/ builds unchanged for both. SDL2, SDL2_mixer, Bullet, SQLite, zlib and Ogg Vorbis
+# come from the cache that tools/web/build-deps.sh fills; the header-only libraries are linked into it
+# from the Debian -dev packages (fmt is used header-only).
 set(JETWASH_WEB_DEPS "${CMAKE_SOURCE_DIR}/build/web-deps/prefix" CACHE PATH
   "Install prefix of the browser build's libraries (made by tools/web/build-deps.sh)")
 
 set(_web_lib "${JETWASH_WEB_DEPS}/lib")
 set(_web_inc "${JETWASH_WEB_DEPS}/include")
-foreach(_needed libSDL2.a libSDL2_mixer.a libsqlite3.a libBulletDynamics.a libz.a)
+foreach(_needed libSDL2.a libSDL2_mixer.a libsqlite3.a libBulletDynamics.a libz.a libvorbisenc.a)
   if(NOT EXISTS "${_web_lib}/${_needed}")
     message(FATAL_ERROR "${_web_lib}/${_needed} is missing: run tools/web/build-deps.sh first "
       "(./play --web does it), or point JETWASH_WEB_DEPS at its prefix")
@@ -25,6 +25,8 @@ endfunction()
 
 _web_target(SQLite::SQLite3 "${_web_inc}" "${_web_lib}/libsqlite3.a")
 _web_target(ZLIB::ZLIB "${_web_inc}" "${_web_lib}/libz.a")
+_web_target(PkgConfig::VORBISFILE "${_web_inc}" "${_web_lib}/libvorbisfile.a;${_web_lib}/libvorbis.a;${_web_lib}/libogg.a")
+_web_target(PkgConfig::VORBISENC "${_web_inc}" "${_web_lib}/libvorbisenc.a;PkgConfig::VORBISFILE")
 _web_target(nlohmann_json::nlohmann_json "${_web_inc}" "")
 _web_target(fmt::fmt "${_web_inc}" "" FMT_HEADER_ONLY)
 _web_target(glm::glm "${_web_inc}" "")

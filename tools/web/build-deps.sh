@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the browser build's C libraries (SDL2, SDL2_mixer, Bullet, SQLite, zlib) with emscripten from
-# Debian's own source packages, into a cache folder under the build tree. Each library is built once;
-# delete its stamp (or the whole cache) to build it again. The system's apt sources are never
+# Builds the browser build's C libraries (SDL2, SDL2_mixer, Bullet, SQLite, zlib, Ogg Vorbis) with
+# emscripten from Debian's own source packages, into a cache folder under the build tree. Each library
+# is built once; delete its stamp (or the whole cache) to build it again. The system's apt sources are never
 # touched: a private apt configuration under the cache lists the matching source archives.
 #
 # Usage: tools/web/build-deps.sh [CACHE_DIR]   (default: build/web-deps)
@@ -144,19 +144,70 @@ build_sqlite() {
   cp "$out/sqlite3.h" "$out/sqlite3ext.h" "$prefix/include/"
 }
 
+# emcc_library NAME OUT_DIR SOURCE...: compiles C files with emcc into lib/libNAME.a of the prefix
+# (for libraries whose own configure checks do not run under emscripten). CFLAGS adds options.
+emcc_library() {
+  local name="$1" out="$2" c objects=()
+  shift 2
+  mkdir -p "$out" "$prefix/lib"
+  for c in "$@"; do
+    emcc -O2 ${CFLAGS:-} -c "$c" -o "$out/$(basename "$c" .c).o" || fail "$name: compiling $c failed"
+    objects+=("$out/$(basename "$c" .c).o")
+  done
+  rm -f "$prefix/lib/lib$name.a"
+  emar rcs "$prefix/lib/lib$name.a" "${objects[@]}"
+}
+
 build_zlib() {
   # Only the asset baker uses it (its PNG encoder), when it runs under Node during the browser build.
-  local src out="$cache/build/zlib" c
+  local src c sources=()
   src="$(fetch_source zlib)"
-  mkdir -p "$out" "$prefix/lib" "$prefix/include"
-  local objects=()
   for c in adler32 compress crc32 deflate infback inffast inflate inftrees trees uncompr zutil; do
-    emcc -O2 -c "$src/$c.c" -o "$out/$c.o" || fail "zlib: compiling $c.c failed"
-    objects+=("$out/$c.o")
+    sources+=("$src/$c.c")
   done
-  rm -f "$prefix/lib/libz.a"
-  emar rcs "$prefix/lib/libz.a" "${objects[@]}"
+  emcc_library z "$cache/build/zlib" "${sources[@]}"
+  mkdir -p "$prefix/include"
   cp "$src/zlib.h" "$src/zconf.h" "$prefix/include/"
+}
+
+build_ogg() {
+  # Its configure step cannot size C types under emscripten; the one header it would write says what
+  # the fixed-width types are, which <stdint.h> already knows.
+  local src
+  src="$(fetch_source libogg)"
+  mkdir -p "$prefix/include/ogg"
+  cp "$src/include/ogg/ogg.h" "$src/include/ogg/os_types.h" "$prefix/include/ogg/"
+  cat >"$prefix/include/ogg/config_types.h" <<'TYPES'
+#ifndef __CONFIG_TYPES_H__
+#define __CONFIG_TYPES_H__
+#include <stdint.h>
+typedef int16_t ogg_int16_t;
+typedef uint16_t ogg_uint16_t;
+typedef int32_t ogg_int32_t;
+typedef uint32_t ogg_uint32_t;
+typedef int64_t ogg_int64_t;
+typedef uint64_t ogg_uint64_t;
+#endif
+TYPES
+  CFLAGS="-I$prefix/include" emcc_library ogg "$cache/build/ogg" "$src/src/bitwise.c" "$src/src/framing.c"
+}
+
+build_vorbis() {
+  # The game decodes its Ogg Vorbis sounds with vorbisfile, and the asset baker encodes them with
+  # vorbisenc; the file list is the library's own (lib/Makefile.am).
+  local src f core=()
+  src="$(fetch_source libvorbis)"
+  for f in mdct smallft block envelope window lsp lpc analysis synthesis psy info floor1 floor0 res0 \
+    mapping0 registry codebook sharedbook lookup bitrate; do
+    core+=("$src/lib/$f.c")
+  done
+  export CFLAGS="-I$prefix/include -I$src/include -I$src/lib"
+  emcc_library vorbis "$cache/build/vorbis" "${core[@]}"
+  emcc_library vorbisfile "$cache/build/vorbisfile" "$src/lib/vorbisfile.c"
+  emcc_library vorbisenc "$cache/build/vorbisenc" "$src/lib/vorbisenc.c"
+  unset CFLAGS
+  mkdir -p "$prefix/include/vorbis"
+  cp "$src/include/vorbis/"*.h "$prefix/include/vorbis/"
 }
 
 build_headers() {
@@ -190,4 +241,6 @@ step bullet
 step sdl2
 step sdl2_mixer
 step zlib
+step ogg
+step vorbis
 log "done: $prefix"

@@ -4,6 +4,7 @@
 
 #include "platform/assets/ImageFile.hpp"
 #include "platform/assets/MeshFile.hpp"
+#include "platform/assets/OggFile.hpp"
 #include "platform/assets/WavFile.hpp"
 #include "platform/audio/AudioClip.hpp"
 #include "platform/base/AssetPaths.hpp"
@@ -86,7 +87,7 @@ Result<std::shared_ptr<Texture>> AssetLibrary::LoadTexture(std::string_view name
 Result<std::shared_ptr<AudioClip>> AssetLibrary::LoadAudio(std::string_view name) {
     return Cached(audio_, name, [name]() -> Result<std::shared_ptr<AudioClip>> {
         JW_TRY(path, AssetPaths::Resolve(name));
-        auto sound = ReadWav(path);
+        auto sound = name.ends_with(".ogg") ? ReadOgg(path) : ReadWav(path);
         if (!sound) return Named(name, sound.error());
         if (sound->sampleRate <= 0 || sound->channels <= 0 || sound->samples.size() % sound->channels != 0)
             return Named(name, fmt::format("{} samples at {} Hz in {} channels do not make whole frames",

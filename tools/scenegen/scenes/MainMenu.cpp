@@ -319,7 +319,7 @@ void Build(SceneBuilder& b) {
     Showcase(b);
     Node music = b.Root("Music");
     music.Add("AudioSource")
-        .Set("clip", "sounds/music_loop.wav")
+        .Set("clip", "sounds/music_loop.ogg")
         .Set("loop", true)
         .Set("playOnAwake", true)
         .Set("volume", 0.5f);
