@@ -4,9 +4,10 @@
 // over open screen, the spray is the pressure switched on with an endless tank.
 //
 // Beside each figure, `before_game_s_per_wall_s` is the same benchmark's figure on this machine (release
-// build, median of three runs) from the same tree with the physics world, character mover and transform
-// stamp as they were before they skipped unchanged work (commit c6aff83's parent), so a run shows the
-// change without a second build.
+// build) at commit f48b353, before the mover's capsule queries met boxes and spheres in closed form, the
+// look-up of components by kind remembered each concrete kind, the hit test laid each widget out once
+// and the physics sync skipped reading transforms while none it watches had moved; so a run shows the
+// change without a second build. The goal is 3 000 game seconds per wall second (5.5 us a frame).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -25,8 +26,8 @@ using namespace jw;
 
 constexpr double kFrame = 1.0 / 60.0;
 // Game seconds per wall second before the change, per mode (see the header comment).
-constexpr double kBeforeLooking[4] = {428, 874, 483, 486};
-constexpr double kBeforeNotLooking[4] = {628, 2618, 766, 770};
+constexpr double kBeforeLooking[4] = {592, 936, 659, 668};
+constexpr double kBeforeNotLooking[4] = {1062, 3064, 1244, 1279};
 
 bool Start(jw::bench::HeadlessGame& game, int mode) {
     game.store.SetInt("currentMode", mode);
