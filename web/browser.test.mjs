@@ -333,6 +333,8 @@ describe('a first visit in a phone browser, from the splash to a paid level', { 
     await shown(page, 'Canvas/Panels/Home/Play');
     const coins = Number((await widget(page, 'Canvas/Coins/Amount')).text);
     await shoot(page, 'flow-menu');
+    const fullScreenButtonShown = () => page.$eval('#fullscreen', (b) => getComputedStyle(b).display !== 'none');
+    assert.ok(await fullScreenButtonShown(), 'the menu offers full screen');
     // The page's mixer opens with the game (the browser lets it sound from the first touch) and has
     // read the menu's music, the one Ogg Vorbis sound: a sound it cannot read is logged as unplayable.
     const sounds = (await drive(page, { cmd: 'log', since: 0 })).lines.map((l) => l.text);
@@ -394,6 +396,7 @@ describe('a first visit in a phone browser, from the splash to a paid level', { 
     await shown(page, 'Canvas/Complete/Card/Menu');
     await closeAdvertisement(page, cdp);
     await shoot(page, 'flow-complete');
+    assert.ok(!(await fullScreenButtonShown()), 'the full-screen button leaves the level and its panels free');
     await tap(page, cdp, 'Canvas/Complete/Card/Menu');
     await sceneIs(page, 'MainMenu');
     await frames(page, 10);

@@ -23,6 +23,11 @@ EM_JS(void, NotePageFirstFrame, (), {
     if (Module.onFirstFrame) Module.onFirstFrame();
 });
 
+// Tells the page which scene by build index is up (-1: a scene outside the build list).
+EM_JS(void, NotePageScene, (int buildIndex), {
+    if (Module.onSceneChange) Module.onSceneChange(buildIndex);
+});
+
 void RunAnimationFrame(void* app) {
     static_cast<WebApp*>(app)->Frame();
 }
@@ -131,6 +136,10 @@ void WebApp::SetHidden(bool hidden) {
     engine.SetPaused(hidden);
     // No time passes for the game while the page is away.
     lastSeconds_ = -1;
+}
+
+void WebApp::OnSceneLoaded(Scene& scene) {
+    NotePageScene(scene.BuildIndex());
 }
 
 void WebApp::OnDraw(Scene& scene) {

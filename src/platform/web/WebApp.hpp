@@ -26,6 +26,7 @@ class WebApp final : public EngineSystem {
 
     // One animation frame: events, a game frame, drawing, and the saved files' sync.
     void Frame();
+    void OnSceneLoaded(Scene& scene) override;
     void OnDraw(Scene& scene) override;
 
   private:
