@@ -2,6 +2,7 @@
 // lifecycle, follow their objects and fields, and bad shapes are reported and passed through.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,43 @@ TEST_F(ColliderLifecycleTest, FieldsChangedAtRunTimeReshapeTheCollider) {
     hit = Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100);
     ASSERT_TRUE(hit.has_value());
     EXPECT_NEAR(hit->distance, 13, 1e-4f);
+}
+
+// Once synced with nothing moving, a sync looks only at the colliders' fields: each field of each
+// kind must still be seen when it alone changes.
+TEST_F(ColliderLifecycleTest, EachShapeFieldChangedOnAnUnmovedObjectIsSeenByTheNextRay) {
+    SceneObject* wall = CurrentScene().CreateObject("Wall");
+    wall->GetTransform().Position({-5, 0, 10});
+    auto* box = wall->AddComponent<BoxCollider>();
+    auto* ball = Find("Group/Ball")->Get<SphereCollider>();
+    auto* quad = Find("Quad")->Get<MeshCollider>();
+    quad->mesh = test::MakeQuad();
+    struct Case {
+        const char* name;
+        Vec3 origin;
+        std::function<void()> change;
+        float distance;  // along +z from origin, or -1 for no hit
+    };
+    const std::vector<Case> cases = {
+        {"box size", {-5, 0, 0}, [&] { box->size = {1, 1, 4}; }, 8},
+        {"box center", {-5, 0, 0}, [&] { box->center = {0, 0, -2}; }, 6},
+        {"sphere radius", {0, 0, 0}, [&] { ball->radius = 2; }, 8},
+        {"sphere center", {0, 0, 0}, [&] { ball->center = {0, 0, 3}; }, 11},
+        {"mesh swapped", {5, 0, 0}, [&] { quad->mesh = nullptr; }, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Physics::Raycast(c.origin, {0, 0, 1}, 100);
+        Physics::Raycast(c.origin, {0, 0, 1}, 100);
+        c.change();
+        const auto hit = Physics::Raycast(c.origin, {0, 0, 1}, 100);
+        if (c.distance < 0) {
+            EXPECT_FALSE(hit.has_value());
+            continue;
+        }
+        ASSERT_TRUE(hit.has_value());
+        EXPECT_NEAR(hit->distance, c.distance, 1e-4f);
+    }
 }
 
 TEST_F(ColliderLifecycleTest, AMeshEditedInPlaceIsRebuilt) {

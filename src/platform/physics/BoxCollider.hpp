@@ -14,6 +14,7 @@ class BoxCollider final : public Collider {
     static void Describe(TypeBuilder<BoxCollider>& t);
     ColliderKind Kind() const override { return ColliderKind::Box; }
     ColliderShape Shape(Vec3 worldScale) const override;
+    ColliderFields Fields() const override;
 };
 
 }  // namespace jw

@@ -34,6 +34,17 @@ struct ColliderShape {
     bool operator==(const ColliderShape&) const = default;
 };
 
+// The raw fields a collider's shape is made from, for a cheap check between syncs: equal fields at an
+// unchanged world scale give an equal shape, without building it. A mesh is named by its address and
+// version (the built shape keeps the mesh alive, so the address cannot be reused meanwhile).
+struct ColliderFields {
+    Vec3 a{0, 0, 0};
+    Vec3 b{0, 0, 0};
+    const void* mesh = nullptr;
+    uint64_t meshVersion = 0;
+    bool operator==(const ColliderFields&) const = default;
+};
+
 class Collider : public Component {
   public:
     static constexpr const char* kTypeName = "Collider";
@@ -46,6 +57,8 @@ class Collider : public Component {
     virtual ColliderKind Kind() const = 0;
     // The shape for the object's current world scale.
     virtual ColliderShape Shape(Vec3 worldScale) const = 0;
+    // What Shape() reads from this collider, world scale aside.
+    virtual ColliderFields Fields() const = 0;
 
     // The world this collider is in while it runs; null otherwise.
     PhysicsWorld* World() const { return world_; }

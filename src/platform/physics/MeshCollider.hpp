@@ -16,6 +16,7 @@ class MeshCollider final : public Collider {
     static void Describe(TypeBuilder<MeshCollider>& t);
     ColliderKind Kind() const override { return ColliderKind::Mesh; }
     ColliderShape Shape(Vec3 worldScale) const override;
+    ColliderFields Fields() const override;
 };
 
 }  // namespace jw

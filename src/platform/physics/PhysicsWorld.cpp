@@ -137,6 +137,11 @@ void PhysicsWorld::SyncTransforms() {
 
 void PhysicsWorld::Sync(ColliderBody& body, bool unmoved) {
     Collider& collider = body.Owner();
+    // Placed where its unmoved object is, with the fields its shape was built from: nothing to do.
+    // (A body in the broadphase was placed by the last sync that read its fields.)
+    const ColliderFields fields = collider.Fields();
+    if (unmoved && body.inBroadphase && fields == body.syncedFields) return;
+    body.syncedFields = fields;
     const Transform& t = collider.GetTransform();
     // An object that has not moved since the last sync keeps its pose; only the fields are checked.
     const uint64_t stamp = unmoved && body.inBroadphase ? body.syncedStamp : t.WorldStamp();

@@ -15,6 +15,7 @@ class SphereCollider final : public Collider {
     static void Describe(TypeBuilder<SphereCollider>& t);
     ColliderKind Kind() const override { return ColliderKind::Sphere; }
     ColliderShape Shape(Vec3 worldScale) const override;
+    ColliderFields Fields() const override;
 };
 
 }  // namespace jw

@@ -56,6 +56,7 @@ class ColliderBody {
     size_t index = 0;
     bool inBroadphase = false;
     uint64_t syncedStamp = 0;  // the object's world stamp at the last sync that placed it
+    ColliderFields syncedFields;  // the collider's fields at the last sync that read them
     std::string problem;       // the last problem reported, so each is logged once
 
   private:
