@@ -123,6 +123,57 @@ TEST_F(Lifecycle, AddedComponentsStartAtOnceAndDestroyedHandlesGoNull) {
     EXPECT_EQ(Find("A"), nullptr);
 }
 
+// Runs a hook's action from inside a frame pass, to start other components mid-pass.
+class Starter : public Component {
+  public:
+    std::function<void()> onFirstRun;
+    std::function<void()> onFrame;
+    void OnFirstRun() override {
+        if (onFirstRun) onFirstRun();
+    }
+    void OnFrame() override {
+        if (onFrame) onFrame();
+    }
+};
+
+TEST_F(Lifecycle, ComponentsStartedDuringAPassGetThatPassIfTheyComeLaterInSceneOrder) {
+    struct Case {
+        const char* name;
+        std::function<void(Lifecycle&, Starter&)> arrange;
+        std::vector<std::string> expected;  // the journal of the frame after `arrange`
+    };
+    const std::vector<Case> cases = {
+        {"an object shown by a first run first runs and runs in the same frame, after its turn",
+         [](Lifecycle& t, Starter& s) { s.onFirstRun = [&t] { t.Find("C")->SetActive(true); }; },
+         {"a1:FirstRun", "a2:FirstRun", "c:Create", "c:Enable", "b:FirstRun", "c:FirstRun", "a1:Frame",
+          "a2:Frame", "b:Frame", "c:Frame"}},
+        {"a component enabled again by a frame hook gets that frame's hook when it comes later",
+         [](Lifecycle& t, Starter& s) {
+             t.Step();
+             t.Find("A/B")->Get<Probe>()->Enabled(false);
+             s.onFrame = [&t] { t.Find("A/B")->Get<Probe>()->Enabled(true); };
+         },
+         {"a1:Frame", "a2:Frame", "b:Enable", "b:Frame"}},
+        {"one enabled again before its turn does not get a second frame hook",
+         [](Lifecycle& t, Starter& s) {
+             t.Step();
+             t.Find("A")->Get<Probe>()->Enabled(false);
+             s.onFrame = [&t] { t.Find("A")->Get<Probe>()->Enabled(true); };
+         },
+         {"a2:Frame", "a1:Enable", "b:Frame"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Main().Reset();
+        LoadText(kScene);
+        auto* starter = Find("A")->AddComponent<Starter>();  // after a1 and a2, before b
+        c.arrange(*this, *starter);
+        Journal().clear();
+        Step();
+        EXPECT_THAT(Journal(), ElementsAreArray(c.expected));
+    }
+}
+
 TEST_F(Lifecycle, SurvivorsAndStaticsOutliveSceneLoads) {
     LoadText(
         R"({"objects": [{"name": "Keeper", "survive": true, "components": [{"type": "Probe", "tag": "k"}],

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cassert>
 
 #include "platform/base/AssetPaths.hpp"
 #include "platform/log/Log.hpp"
@@ -112,32 +113,58 @@ void Engine::RunPendingLoad() {
     if (!s) Log::Error("scene load failed: " + s.error());
 }
 
+// Runs `hook` on each component of `order` (the scene order at epoch `epoch`) that is running when
+// its turn comes. Most of a scene is hidden, so while the order holds and nothing starts, only the
+// running components are visited; once a hook starts one, which may lie anywhere after it, the walk
+// goes on over the whole order, testing each, as it would have from the start.
+template <typename Hook>
+void Engine::VisitRunning(const std::vector<Component*>& order, uint64_t epoch, Hook hook) {
+    Scene& scene = *scene_;
+    size_t at = 0;
+    if (scene.OrderIs(epoch)) {
+        // A copy: hooks may read the list, which replaces it under the walk.
+        const std::vector<Component*> running = scene.Running<Component>();
+        const uint64_t starts = scene.RunningStarts();
+        size_t i = 0;
+        for (; i < running.size(); ++i) {
+            if (running[i]->IsRunning()) hook(running[i]);
+            if (scene.RunningStarts() != starts) break;
+        }
+        if (i == running.size()) return;
+        while (at < order.size() && order[at] != running[i]) ++at;
+        assert(at < order.size() && "the running list holds only components of the scene's order");
+        ++at;
+    }
+    for (; at < order.size(); ++at)
+        if (order[at]->IsRunning()) hook(order[at]);
+}
+
 void Engine::RunPhysicsSteps() {
     Clock& clock = Clock::Main();
     const int steps = clock.TakePhysicsSteps();
     for (int i = 0; i < steps && scene_; ++i) {
         clock.InPhysicsStep(true);
         const std::vector<Component*> order = scene_->OrderedComponents();
-        for (Component* c : order)
-            if (c->IsRunning()) c->OnPhysicsStep();
+        VisitRunning(order, scene_->OrderEpoch(), [](Component* c) { c->OnPhysicsStep(); });
         clock.InPhysicsStep(false);
         scene_->AfterPhysicsStep();
     }
 }
 
-void Engine::RunFirstRuns(const std::vector<Component*>& order) {
-    for (Component* c : order)
-        if (c->IsRunning() && !c->firstRunDone_) {
-            c->firstRunDone_ = true;
-            c->OnFirstRun();
-        }
+void Engine::RunFirstRuns(const std::vector<Component*>& order, uint64_t epoch) {
+    VisitRunning(order, epoch, [](Component* c) {
+        if (c->firstRunDone_) return;
+        c->firstRunDone_ = true;
+        c->OnFirstRun();
+    });
 }
 
-void Engine::RunFrames(const std::vector<Component*>& order) {
+void Engine::RunFrames(const std::vector<Component*>& order, uint64_t epoch) {
     // A component that first ran during this frame's OnFrame pass waits for the next frame's
     // OnFirstRun before it gets OnFrame.
-    for (Component* c : order)
-        if (c->IsRunning() && c->firstRunDone_) c->OnFrame();
+    VisitRunning(order, epoch, [](Component* c) {
+        if (c->firstRunDone_) c->OnFrame();
+    });
 }
 
 void Engine::Frame(double rawSeconds) {
@@ -156,8 +183,9 @@ void Engine::Frame(double rawSeconds) {
     // 4-5. First runs, then the frame hooks. The order is copied: hooks may add objects, which join
     // next frame; destroyed ones stay valid until the sweep.
     const std::vector<Component*> order = scene_->OrderedComponents();
-    RunFirstRuns(order);
-    RunFrames(order);
+    const uint64_t epoch = scene_->OrderEpoch();
+    RunFirstRuns(order, epoch);
+    RunFrames(order, epoch);
     // 6. Timed routines and delayed calls whose waits have ended.
     routines_.ResumeReady();
     calls_.RunDue();

@@ -67,8 +67,10 @@ class Engine {
   private:
     Engine() = default;
     void RunPhysicsSteps();
-    void RunFirstRuns(const std::vector<Component*>& order);
-    void RunFrames(const std::vector<Component*>& order);
+    void RunFirstRuns(const std::vector<Component*>& order, uint64_t epoch);
+    void RunFrames(const std::vector<Component*>& order, uint64_t epoch);
+    template <typename Hook>
+    void VisitRunning(const std::vector<Component*>& order, uint64_t epoch, Hook hook);
     void RunPendingLoad();
     Status LoadFile(const BuildList::Entry& entry);
 

@@ -11,6 +11,7 @@ const std::vector<RunningLists::ListBase*>& RunningLists::ListsFor(Component* c)
 }
 
 void RunningLists::Started(Component* c) {
+    ++starts_;
     if (lists_.empty()) return;
     for (ListBase* list : ListsFor(c)) list->Add(c);
 }

@@ -40,6 +40,8 @@ class RunningLists {
     const std::vector<T*>& Get(uint64_t orderEpoch);
 
     void Started(Component* c);
+    // How many components have started so far, whether or not any list wanted them.
+    uint64_t Starts() const { return starts_; }
     void Stopped(Component* c);
     void Clear();
 
@@ -75,6 +77,7 @@ class RunningLists {
 
     std::unordered_map<std::type_index, std::unique_ptr<ListBase>> lists_;
     std::unordered_map<std::type_index, std::vector<ListBase*>> byConcreteType_;
+    uint64_t starts_ = 0;
 };
 
 template <typename T>

@@ -54,6 +54,11 @@ class Scene {
     const std::vector<Component*>& OrderedComponents();
     std::vector<SceneObject*> OrderedObjects() const;
     void InvalidateOrder() { orderValid_ = false; }
+    // Moves on each time the order is rebuilt; OrderIs(epoch) while the order built then still holds.
+    uint64_t OrderEpoch() const { return orderEpoch_; }
+    bool OrderIs(uint64_t epoch) const { return orderValid_ && orderEpoch_ == epoch; }
+    // Counts components starting to run in this scene (for walks that must notice one starting).
+    uint64_t RunningStarts() const { return running_.Starts(); }
 
     // The running components that are (or derive from) T, in scene order: what a pass that visits
     // every renderer, widget or camera each frame reads instead of testing every component. A
