@@ -20,6 +20,8 @@ Mat4 Transform::LocalMatrix() const {
 uint64_t Transform::Refresh() const {
     // Stamps are unique across all transforms, so a parent swapped for another never matches.
     static uint64_t nextStamp = 0;
+    if (cached_ && refreshedAt_ == changes_) return stamp_;
+    refreshedAt_ = changes_;
     const Transform* parent = ParentTransform();
     const uint64_t parentStamp = parent ? parent->Refresh() : 0;
     if (cached_ && parent == cachedParent_ && parentStamp == cachedParentStamp_) return stamp_;
@@ -45,6 +47,7 @@ void Transform::Watch() const {
 
 void Transform::ParentChanged() {
     cached_ = false;
+    ++changes_;
     if (!watched_) return;
     ++watchedMoves_;
     watched_ = false;

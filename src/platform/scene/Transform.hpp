@@ -3,7 +3,9 @@
 //
 // The world values are kept from one query to the next until this object or one of its parents moves
 // or the parent changes: a query walks up the chain comparing stamps and multiplies only where
-// something changed, with the same products in the same order as computing them afresh.
+// something changed, with the same products in the same order as computing them afresh. While no
+// transform anywhere has moved or changed parent since a transform's last query, even the walk is
+// skipped: a count of all such changes names that state.
 #pragma once
 
 #include <cstdint>
@@ -87,6 +89,7 @@ class Transform {
     const Transform* ParentTransform() const;
     void Moved() {
         cached_ = false;
+        ++changes_;
         if (watched_) ++watchedMoves_;
     }
     // Brings world_ up to date and returns the stamp that names its current value.
@@ -106,7 +109,9 @@ class Transform {
     mutable uint64_t cachedParentStamp_ = 0;
     mutable uint64_t stamp_ = 0;
     mutable bool watched_ = false;
+    mutable uint64_t refreshedAt_ = 0;  // changes_ when world_ was last known to be up to date
     static inline uint64_t watchedMoves_ = 0;
+    static inline uint64_t changes_ = 0;  // local moves and parent changes of every transform
 };
 
 }  // namespace jw
