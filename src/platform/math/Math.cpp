@@ -69,10 +69,6 @@ int RoundToIntHalfEven(float value) {
 float Clamp01(float v) {
     return std::clamp(v, 0.0f, 1.0f);
 }
-float Lerp(float a, float b, float t) {
-    return a + (b - a) * t;
-}
-
 float WrapDegrees(float degrees) {
     float w = std::fmod(degrees + 180.0f, 360.0f);
     if (w < 0) w += 360.0f;

@@ -56,7 +56,10 @@ float RoundHalfEven(float value);
 int RoundToIntHalfEven(float value);
 
 float Clamp01(float v);
-float Lerp(float a, float b, float t);
+// Inline: per-particle and per-pixel loops call it.
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 // Wraps an angle in degrees into [-180, 180).
 float WrapDegrees(float degrees);
 

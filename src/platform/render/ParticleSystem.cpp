@@ -78,15 +78,19 @@ void ParticleSystem::OnFrame() {
 
 void ParticleSystem::Advance(float dt) {
     const Vec3 pull(0.0f, -gravity * dt, 0.0f);
+    // One pass: each particle moves, and the ones that lived out their time or reach are dropped
+    // as it goes, the rest kept in order.
+    size_t kept = 0;
     for (Particle& p : particles_) {
         p.age += dt;
         p.velocity += pull;
         p.position += p.velocity * dt;
         p.color = Mix(startColor, endColor, p.lifetime > 0 ? std::min(p.age / p.lifetime, 1.0f) : 1.0f);
+        const Vec3 travelled = p.position - p.origin;
+        if (p.age >= p.lifetime || glm::dot(travelled, travelled) >= p.reach * p.reach) continue;
+        particles_[kept++] = p;
     }
-    std::erase_if(particles_, [](const Particle& p) {
-        return p.age >= p.lifetime || glm::dot(p.position - p.origin, p.position - p.origin) >= p.reach * p.reach;
-    });
+    particles_.resize(kept);
 }
 
 void ParticleSystem::Emit(float dt) {
