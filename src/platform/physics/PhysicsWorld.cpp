@@ -130,18 +130,20 @@ void PhysicsWorld::SyncTransforms() {
     // Placed colliders watch their transforms: while none has moved since the last sync, each placed
     // collider is where it was, and only its fields need a look.
     const bool unmoved = synced_ && Transform::WatchedMoves() == syncedMoves_;
-    for (auto& body : impl_->bodies) Sync(*body, unmoved);
+    for (auto& body : impl_->bodies) {
+        // Placed where its unmoved object is, with the fields its shape was built from: nothing to
+        // do. (A body in the broadphase was placed by the last sync that read its fields.) Tested
+        // here, as most bodies are, so that they cost no call.
+        if (unmoved && body->inBroadphase && body->Owner().Fields() == body->syncedFields) continue;
+        Sync(*body, unmoved);
+    }
     synced_ = true;
     syncedMoves_ = Transform::WatchedMoves();
 }
 
 void PhysicsWorld::Sync(ColliderBody& body, bool unmoved) {
     Collider& collider = body.Owner();
-    // Placed where its unmoved object is, with the fields its shape was built from: nothing to do.
-    // (A body in the broadphase was placed by the last sync that read its fields.)
-    const ColliderFields fields = collider.Fields();
-    if (unmoved && body.inBroadphase && fields == body.syncedFields) return;
-    body.syncedFields = fields;
+    body.syncedFields = collider.Fields();
     const Transform& t = collider.GetTransform();
     // An object that has not moved since the last sync keeps its pose; only the fields are checked.
     const uint64_t stamp = unmoved && body.inBroadphase ? body.syncedStamp : t.WorldStamp();
