@@ -9,7 +9,6 @@
 #include <cstring>
 
 #include "platform/audio/AudioSource.hpp"
-#include "platform/base/AssetPaths.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/scene/Engine.hpp"
 
@@ -48,7 +47,6 @@ SdlAudioBackend::SdlAudioBackend(Key) {}
 
 Result<std::unique_ptr<SdlAudioBackend>> SdlAudioBackend::Open() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Error{fmt::format("no audio: {}", SDL_GetError())};
-    Mix_Init(MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         const std::string why = Mix_GetError();
         Mix_Quit();
@@ -75,12 +73,9 @@ void SdlAudioBackend::FreeClips() {
 }
 
 Result<SdlAudioBackend::Clip> SdlAudioBackend::Load(const AudioClipPtr& clip) {
+    // Every clip already holds its decoded samples (an asset's were read when it loaded): the mixer
+    // only converts them to its own format instead of reading and decoding the file a second time.
     Clip loaded{clip, nullptr, {}};
-    if (auto path = AssetPaths::Resolve(clip->Name())) {
-        loaded.chunk = Mix_LoadWAV(path->string().c_str());
-        if (loaded.chunk == nullptr) return Error{fmt::format("{}: {}", path->string(), Mix_GetError())};
-        return loaded;
-    }
     auto samples = Convert(*clip);
     if (!samples) return Error{samples.error()};
     loaded.samples = std::move(samples.value());
