@@ -1,8 +1,9 @@
-// The character mover's capsule queries, each way: the closed-form sweep and overlap of boxes and
-// spheres, and the collision library's convex cast and contact test that they replaced (kept behind
-// CapsuleMethod::Library as the reference). One collider of each kind, turned a little about the
-// vertical, and 256 sweeps of the mover's capsule from a ring around it, most of them hitting; then a
-// character move per iteration in a level of 50 boxes and spheres, both ways.
+// The character mover's capsule queries, each way: the closed-form sweep and overlap of boxes, spheres
+// and mesh triangles, and the collision library's convex cast and contact test that they replaced
+// (kept behind CapsuleMethod::Library as the reference). One collider of each kind (the mesh is the
+// game's saloon car), turned a little about the vertical, and 256 sweeps of the mover's capsule from a
+// ring around it, most of them hitting; then a character move per iteration in a level of 50 boxes and
+// spheres, and around the car close enough to slide along its body, both ways.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
@@ -12,9 +13,11 @@
 #include <vector>
 
 #include "app/GameTypes.hpp"
+#include "platform/assets/AssetLibrary.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/physics/BoxCollider.hpp"
 #include "platform/physics/CharacterMover.hpp"
+#include "platform/physics/MeshCollider.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/physics/SphereCollider.hpp"
 #include "platform/scene/Engine.hpp"
@@ -23,10 +26,16 @@ namespace {
 
 using namespace jw;
 
-enum class Kind { Box, Sphere };
+enum class Kind { Box, Sphere, Car };
 
 const char* Name(Kind k) {
-    return k == Kind::Box ? "box" : "sphere";
+    return k == Kind::Box ? "box" : k == Kind::Sphere ? "sphere" : "car";
+}
+
+void AddCar(SceneObject* o) {
+    auto mesh = AssetLibrary::Main().LoadMesh("meshes/car_sedan.glb");
+    if (!mesh) Log::Error(mesh.error());
+    o->AddComponent<MeshCollider>()->mesh = mesh ? mesh.value() : nullptr;
 }
 const char* Name(CapsuleMethod m) {
     return m == CapsuleMethod::Exact ? "exact" : "library";
@@ -42,8 +51,10 @@ PhysicsWorld& Install(Kind kind) {
     o->GetTransform().LocalEuler({0, 30, 0});
     if (kind == Kind::Box)
         o->AddComponent<BoxCollider>()->size = {2, 1, 2};
-    else
+    else if (kind == Kind::Sphere)
         o->AddComponent<SphereCollider>()->radius = 0.8f;
+    else
+        AddCar(o);
     Engine::Main().Install(std::move(scene));
     PhysicsWorld& world = Engine::Main().CurrentScene()->Service<PhysicsWorld>();
     world.SyncTransforms();
@@ -91,14 +102,18 @@ void BM_Overlap(benchmark::State& state, Kind kind, CapsuleMethod method) {
     for (auto _ : state) benchmark::DoNotOptimize(world.DeepestPenetration(kCapsule, centres[i++ % 256]));
 }
 
-// Walks a circle through a 7 x 7 lattice of boxes and spheres on a floor, with gravity.
-void BM_Move(benchmark::State& state, CapsuleMethod method) {
+enum class Level { Lattice, Car };
+
+// Walks a circle with gravity on a floor: through a 7 x 7 lattice of boxes and spheres, or around the
+// car, the circle cutting its corners so the capsule slides along the body.
+void BM_Move(benchmark::State& state, CapsuleMethod method, Level level) {
     Engine::Main().Reset();
     auto scene = std::make_unique<Scene>("Bench", -1);
     SceneObject* floor = scene->CreateObject("Floor");
     floor->GetTransform().Position({0, -0.5f, 0});
     floor->AddComponent<BoxCollider>()->size = {60, 1, 60};
-    for (int i = 1; i < 50; ++i) {
+    if (level == Level::Car) AddCar(scene->CreateObject("Car"));
+    for (int i = 1; i < 50 && level == Level::Lattice; ++i) {
         SceneObject* o = scene->CreateObject(fmt::format("Prop {}", i));
         o->GetTransform().Position({-9 + 3.0f * (i % 7), 0.5f, -9 + 3.0f * (i / 7)});
         o->GetTransform().LocalEuler({0, 17.0f * i, 0});
@@ -108,28 +123,32 @@ void BM_Move(benchmark::State& state, CapsuleMethod method) {
             o->AddComponent<BoxCollider>()->size = {1.2f, 1, 1.2f};
     }
     SceneObject* player = scene->CreateObject("Player");
-    player->GetTransform().Position({6, 1.08f, 0});
+    const float ring = level == Level::Car ? 2.5f : 6.0f;
+    player->GetTransform().Position({ring, 1.08f, 0});
     CharacterMover* mover = player->AddComponent<CharacterMover>();
     Engine::Main().Install(std::move(scene));
     Engine::Main().CurrentScene()->Service<PhysicsWorld>().SetCapsuleMethod(method);
     const float dt = 1.0f / 60;
     float angle = 0;
     for (auto _ : state) {
-        angle += 4 * dt / 6;
+        angle += 4 * dt / ring;
         mover->Move(Vec3(-std::sin(angle) * 4, -2, std::cos(angle) * 4) * dt);
     }
 }
 
 void Register() {
     for (CapsuleMethod method : {CapsuleMethod::Exact, CapsuleMethod::Library}) {
-        for (Kind kind : {Kind::Box, Kind::Sphere}) {
+        for (Kind kind : {Kind::Box, Kind::Sphere, Kind::Car}) {
             benchmark::RegisterBenchmark(fmt::format("Sweep/{}/{}", Name(kind), Name(method)).c_str(),
                                          BM_Sweep, kind, method);
             benchmark::RegisterBenchmark(fmt::format("Overlap/{}/{}", Name(kind), Name(method)).c_str(),
                                          BM_Overlap, kind, method);
         }
         benchmark::RegisterBenchmark(fmt::format("Move/level_of_50/{}", Name(method)).c_str(), BM_Move,
-                                     method)
+                                     method, Level::Lattice)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(fmt::format("Move/around_car/{}", Name(method)).c_str(), BM_Move,
+                                     method, Level::Car)
             ->Unit(benchmark::kMicrosecond);
     }
 }

@@ -1,6 +1,6 @@
-// The closed-form capsule sweeps and overlaps of boxes and spheres against the collision library's
-// convex cast and contact test, on a few hundred random cases: hit or miss, distance, normal, contact
-// point and depth. The library stops its cast within a millimetre of the surface, so the exact answer
+// The closed-form capsule sweeps and overlaps of boxes, spheres and mesh triangles against the
+// collision library's convex cast and contact test, on a few hundred random cases: hit or miss,
+// distance, normal, contact point and depth. The library stops its cast within a millimetre of the surface, so the exact answer
 // may lie up to that much further; a case that only grazes (within that millimetre) may go either way.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -8,7 +8,9 @@
 #include <random>
 #include <string>
 
+#include "PhysicsTestMeshes.hpp"
 #include "platform/physics/BoxCollider.hpp"
+#include "platform/physics/MeshCollider.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/physics/SphereCollider.hpp"
 #include "support/EngineFixture.hpp"
@@ -18,7 +20,18 @@ namespace {
 
 constexpr float kLibraryTolerance = 1e-3f;
 
-enum class Shape { Box, TurnedBox, LyingBox, TiltedBox, Sphere };
+// The meshes are turned every way and scaled unevenly: a closed ball of many small triangles, and a
+// single quad, whose two thin triangles are met on their faces, edges and corners from either side.
+enum class Shape { Box, TurnedBox, LyingBox, TiltedBox, Sphere, MeshBall, MeshQuad };
+const Shape kShapes[] = {Shape::Box,    Shape::TurnedBox, Shape::LyingBox, Shape::TiltedBox,
+                         Shape::Sphere, Shape::MeshBall,  Shape::MeshQuad};
+
+bool IsMesh(Shape s) {
+    return s == Shape::MeshBall || s == Shape::MeshQuad;
+}
+const char* ObjectOf(Shape s) {
+    return IsMesh(s) ? "Mesh" : s == Shape::Sphere ? "Sphere" : "Box";
+}
 
 const char* Name(Shape s) {
     switch (s) {
@@ -32,6 +45,10 @@ const char* Name(Shape s) {
             return "tilted box";
         case Shape::Sphere:
             return "sphere";
+        case Shape::MeshBall:
+            return "mesh ball";
+        case Shape::MeshQuad:
+            return "mesh quad";
     }
     return "?";
 }
@@ -42,24 +59,28 @@ class CapsuleQueryTest : public test::EngineFixture {
         EngineFixture::SetUp();
         LoadText(R"({"objects": [
             {"name": "Box", "components": [{"type": "BoxCollider"}]},
-            {"name": "Sphere", "components": [{"type": "SphereCollider"}]}]})");
+            {"name": "Sphere", "components": [{"type": "SphereCollider"}]},
+            {"name": "Mesh", "components": [{"type": "MeshCollider"}]}]})");
         world_ = &CurrentScene().Service<PhysicsWorld>();
     }
 
-    // Places one shape at a random pose and size and hides the other.
+    // Places one shape at a random pose and size and hides the others.
     void Place(Shape shape) {
         std::uniform_real_distribution<float> size(0.05f, 3.0f), angle(0.0f, 360.0f), at(-2.0f, 2.0f);
+        for (const char* name : {"Box", "Sphere", "Mesh"}) Find(name)->SetActive(name == std::string(ObjectOf(shape)));
         SceneObject* box = Find("Box");
         SceneObject* sphere = Find("Sphere");
-        box->SetActive(shape != Shape::Sphere);
-        sphere->SetActive(shape == Shape::Sphere);
-        SceneObject* placed = shape == Shape::Sphere ? sphere : box;
+        SceneObject* placed = Find(ObjectOf(shape));
         placed->GetTransform().Position({at(random_), at(random_), at(random_)});
         Vec3 euler(0);
         if (shape == Shape::TurnedBox) euler = {0, angle(random_), 0};
         if (shape == Shape::LyingBox) euler = {90, angle(random_), 0};
-        if (shape == Shape::TiltedBox) euler = {angle(random_), angle(random_), angle(random_)};
+        if (shape == Shape::TiltedBox || IsMesh(shape)) euler = {angle(random_), angle(random_), angle(random_)};
         placed->GetTransform().Euler(euler);
+        if (IsMesh(shape)) {
+            Find("Mesh")->Get<MeshCollider>()->mesh = shape == Shape::MeshBall ? ball_ : quad_;
+            Find("Mesh")->GetTransform().LocalScale({2 * size(random_), 2 * size(random_), 2 * size(random_)});
+        }
         box->Get<BoxCollider>()->size = {size(random_), size(random_), size(random_)};
         sphere->Get<SphereCollider>()->radius = 0.5f * size(random_);
         world_->SyncTransforms();
@@ -92,19 +113,20 @@ class CapsuleQueryTest : public test::EngineFixture {
     }
 
     PhysicsWorld* world_ = nullptr;
+    const MeshPtr ball_ = test::UvSphere::Make();
+    const MeshPtr quad_ = test::MakeQuad();
     std::mt19937 random_{20261224};
 };
 
 TEST_F(CapsuleQueryTest, SweepsAgreeWithTheLibrary) {
-    const Shape shapes[] = {Shape::Box, Shape::TurnedBox, Shape::LyingBox, Shape::TiltedBox, Shape::Sphere};
-    for (const Shape shape : shapes) {
+    for (const Shape shape : kShapes) {
         int hits = 0;
         for (int i = 0; i < 200; ++i) {
             Place(shape);
             const Capsule c = RandomCapsule();
             const Vec3 from = RandomPoint(6);
             // Aimed near the shape, so most sweeps hit and the rest pass close by.
-            const Vec3 target = Find(shape == Shape::Sphere ? "Sphere" : "Box")->GetTransform().Position() +
+            const Vec3 target = Find(ObjectOf(shape))->GetTransform().Position() +
                                 RandomPoint(2.5f);
             const Vec3 to = from + (target - from) * 1.5f;
             SCOPED_TRACE(fmt::format("{} case {}: capsule r {} h {} from ({}, {}, {}) to ({}, {}, {})",
@@ -141,13 +163,12 @@ TEST_F(CapsuleQueryTest, SweepsAgreeWithTheLibrary) {
 }
 
 TEST_F(CapsuleQueryTest, OverlapsAgreeWithTheLibrary) {
-    const Shape shapes[] = {Shape::Box, Shape::TurnedBox, Shape::LyingBox, Shape::TiltedBox, Shape::Sphere};
-    for (const Shape shape : shapes) {
+    for (const Shape shape : kShapes) {
         int overlaps = 0;
         for (int i = 0; i < 200; ++i) {
             Place(shape);
             const Capsule c = RandomCapsule();
-            const Vec3 at = Find(shape == Shape::Sphere ? "Sphere" : "Box")->GetTransform().Position() +
+            const Vec3 at = Find(ObjectOf(shape))->GetTransform().Position() +
                             RandomPoint(1.5f);
             SCOPED_TRACE(fmt::format("{} case {}: capsule r {} h {} at ({}, {}, {})", Name(shape), i,
                                      c.radius, c.height, at.x, at.y, at.z));

@@ -2,11 +2,13 @@
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+#include <BulletCollision/CollisionShapes/btConcaveShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 
 #include <algorithm>
 
 #include "platform/physics/detail/BulletMath.hpp"
+#include "platform/physics/detail/CapsuleTriangle.hpp"
 #include "platform/physics/detail/ColliderBody.hpp"
 #include "platform/physics/detail/RayQuery.hpp"
 #include "platform/physics/detail/RoundedShapes.hpp"
@@ -81,7 +83,8 @@ struct RoundedView {
 // Axes closer than this to the vertical count as vertical.
 constexpr float kAxisTolerance = 1e-5f;
 
-// How the exact queries see this collider; nothing when they cannot (meshes, tilted boxes).
+// How the exact queries see a box or sphere; nothing when they cannot (tilted boxes). Meshes are met
+// triangle by triangle (MeshView below).
 std::optional<RoundedView> ViewFor(const ColliderBody& body, const Capsule& capsule) {
     const btCollisionShape* shape = body.Object().getCollisionShape();
     const float halfSegment = 0.5f * std::max(0.0f, capsule.height - 2 * capsule.radius);
@@ -146,6 +149,91 @@ std::optional<RoundOverlap> OverlapOf(const RoundedView& v, Vec3 center) {
     }
     const Vec3 axis(0, v.halfSegment, 0);
     return PointInRoundedSegment(center - v.center, -axis, axis, v.radius);
+}
+
+// A mesh collider's triangles as the exact queries see them: in the collision object's own axes (its
+// centre and rotation; a scaled mesh hands out its triangles already scaled), where the capsule's
+// segment is no longer upright when the object is turned.
+class MeshView {
+  public:
+    MeshView(const ColliderBody& body, const Capsule& capsule, Vec3 center) : body_(body) {
+        const btTransform& placed = body.Object().getWorldTransform();
+        origin_ = DVec3(FromBt(placed.getOrigin()));
+        const btQuaternion q = placed.getRotation();
+        rotation_ = glm::dquat(q.w(), q.x(), q.y(), q.z());
+        const glm::dquat toLocal = glm::conjugate(rotation_);
+        core_.center = toLocal * (DVec3(center) - origin_);
+        core_.axis = toLocal * DVec3(0, 0.5 * std::max(0.0f, capsule.height - 2 * capsule.radius), 0);
+        core_.radius = capsule.radius;
+    }
+    const CapsuleCore& Core() const { return core_; }
+    DVec3 ToLocal(Vec3 direction) const { return glm::conjugate(rotation_) * DVec3(direction); }
+    Vec3 DirectionToWorld(DVec3 v) const { return Vec3(rotation_ * v); }
+    Vec3 PointToWorld(DVec3 p) const { return Vec3(origin_ + rotation_ * p); }
+
+    // Visits each triangle whose box meets the capsule's, swept by `motion` (in the object's axes).
+    template <typename Visit>
+    void ForEachTriangle(DVec3 motion, Visit visit) const {
+        const DVec3 ends[4] = {core_.center - core_.axis, core_.center + core_.axis,
+                               core_.center - core_.axis + motion, core_.center + core_.axis + motion};
+        DVec3 low = ends[0], high = ends[0];
+        for (const DVec3& e : ends) {
+            low = glm::min(low, e);
+            high = glm::max(high, e);
+        }
+        const DVec3 pad(core_.radius + 1e-3);
+        Triangles<Visit> triangles(visit);
+        static_cast<const btConcaveShape*>(body_.Object().getCollisionShape())
+            ->processAllTriangles(&triangles, ToBt(Vec3(low - pad)), ToBt(Vec3(high + pad)));
+    }
+
+  private:
+    template <typename Visit>
+    struct Triangles final : btTriangleCallback {
+        explicit Triangles(Visit& visit) : visit(visit) {}
+        void processTriangle(btVector3* t, int, int) override {
+            const DVec3 corners[3] = {DVec3(FromBt(t[0])), DVec3(FromBt(t[1])), DVec3(FromBt(t[2]))};
+            visit(corners);
+        }
+        Visit& visit;
+    };
+
+    const ColliderBody& body_;
+    DVec3 origin_{0};
+    glm::dquat rotation_{1, 0, 0, 0};
+    CapsuleCore core_;
+};
+
+// The exact sweep of a mesh collider, into `nearest` if it is nearer than what it holds.
+void MeshSweep(const ColliderBody& body, const Capsule& capsule, Vec3 from, Vec3 dir, float length,
+               NearestSweep& nearest) {
+    const MeshView mesh(body, capsule, from);
+    const DVec3 localDir = mesh.ToLocal(dir);
+    double reach = static_cast<double>(nearest.m_closestHitFraction) * length;
+    std::optional<TriangleContact> best;
+    mesh.ForEachTriangle(localDir * reach, [&](const DVec3(&triangle)[3]) {
+        const auto hit = SweepCapsuleTriangle(mesh.Core(), localDir, reach, triangle);
+        if (!hit || (best && hit->distance >= best->distance)) return;
+        best = hit;
+        reach = hit->distance;
+    });
+    if (!best || best->distance / length >= nearest.m_closestHitFraction) return;
+    nearest.m_closestHitFraction = static_cast<btScalar>(best->distance / length);
+    nearest.object = &body.Object();
+    nearest.normal = ToBt(mesh.DirectionToWorld(best->normal));
+    nearest.point = ToBt(mesh.PointToWorld(best->point));
+}
+
+// The deepest overlap of a mesh collider's triangles with the capsule at rest.
+std::optional<RoundOverlap> MeshOverlap(const ColliderBody& body, const Capsule& capsule, Vec3 center) {
+    const MeshView mesh(body, capsule, center);
+    std::optional<TriangleContact> deepest;
+    mesh.ForEachTriangle(DVec3(0), [&](const DVec3(&triangle)[3]) {
+        const auto overlap = CapsuleTriangleOverlap(mesh.Core(), triangle);
+        if (overlap && (!deepest || overlap->distance > deepest->distance)) deepest = overlap;
+    });
+    if (!deepest) return std::nullopt;
+    return RoundOverlap{static_cast<float>(deepest->distance), mesh.DirectionToWorld(deepest->normal)};
 }
 
 // The capsule's box, grown a little: the broadphase's boxes are padded, this is a margin for rounding.
@@ -214,6 +302,7 @@ std::optional<SweepHit> SweepCapsule(const btCollisionWorld& world, const Capsul
         btVector3 low, high;
         CapsuleBounds(capsule, from, to, low, high);
         ForEachCandidate(world, low, high, ignore, [&](const ColliderBody& body) {
+            if (body.Built().kind == ColliderKind::Mesh) return MeshSweep(body, capsule, from, dir, length, nearest);
             const auto view = ViewFor(body, capsule);
             if (!view) {
                 if (!shape) shape.emplace(MakeCapsule(capsule));
@@ -245,9 +334,10 @@ std::optional<Penetration> DeepestPenetration(btCollisionWorld& world, const Cap
         CapsuleBounds(capsule, center, center, low, high);
         ForEachCandidate(world, low, high, ignore, [&](const ColliderBody& body) {
             const auto view = ViewFor(body, capsule);
-            if (!view)
+            const bool mesh = body.Built().kind == ColliderKind::Mesh;
+            if (!view && !mesh)
                 return world.contactPairTest(&probe, const_cast<btCollisionObject*>(&body.Object()), deepest);
-            const auto overlap = OverlapOf(*view, center);
+            const auto overlap = mesh ? MeshOverlap(body, capsule, center) : OverlapOf(*view, center);
             if (!overlap || overlap->depth <= deepest.deepest) return;
             deepest.deepest = overlap->depth;
             deepest.normal = ToBt(overlap->normal);

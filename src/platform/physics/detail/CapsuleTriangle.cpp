@@ -1,0 +1,276 @@
+#include "platform/physics/detail/CapsuleTriangle.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace jw::physics_detail {
+
+namespace {
+
+struct ClosestPair {
+    DVec3 onSegment{0};
+    DVec3 onTriangle{0};
+    double distance2 = kNone;
+};
+
+// Whether a point of the triangle's plane lies inside the triangle (edges included); `n` is the
+// triangle's normal, of any length.
+bool InTriangle(DVec3 p, const DVec3 (&t)[3], DVec3 n) {
+    for (int i = 0; i < 3; ++i)
+        if (glm::dot(glm::cross(t[(i + 1) % 3] - t[i], p - t[i]), n) < 0) return false;
+    return true;
+}
+
+// The point of the triangle nearest to `p`, by the region of the triangle's plane `p` falls in.
+DVec3 ClosestOnTriangle(DVec3 p, const DVec3 (&t)[3]) {
+    const DVec3 ab = t[1] - t[0], ac = t[2] - t[0], ap = p - t[0];
+    const double d1 = glm::dot(ab, ap), d2 = glm::dot(ac, ap);
+    if (d1 <= 0 && d2 <= 0) return t[0];
+    const DVec3 bp = p - t[1];
+    const double d3 = glm::dot(ab, bp), d4 = glm::dot(ac, bp);
+    if (d3 >= 0 && d4 <= d3) return t[1];
+    const double vc = d1 * d4 - d3 * d2;
+    if (vc <= 0 && d1 >= 0 && d3 <= 0) return t[0] + ab * (d1 / (d1 - d3));
+    const DVec3 cp = p - t[2];
+    const double d5 = glm::dot(ab, cp), d6 = glm::dot(ac, cp);
+    if (d6 >= 0 && d5 <= d6) return t[2];
+    const double vb = d5 * d2 - d1 * d6;
+    if (vb <= 0 && d2 >= 0 && d6 <= 0) return t[0] + ac * (d2 / (d2 - d6));
+    const double va = d3 * d6 - d5 * d4;
+    if (va <= 0 && d4 - d3 >= 0 && d5 - d6 >= 0) return t[1] + (t[2] - t[1]) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    const double sum = va + vb + vc;
+    if (!(std::abs(sum) > 0)) return t[0];  // a triangle without area whose corners all met p's tests
+    return t[0] + ab * (vb / sum) + ac * (vc / sum);
+}
+
+// The nearest points of the segments p0-p1 and q0-q1.
+void ClosestOfSegments(DVec3 p0, DVec3 p1, DVec3 q0, DVec3 q1, DVec3& onP, DVec3& onQ) {
+    const DVec3 d1 = p1 - p0, d2 = q1 - q0, r = p0 - q0;
+    const double a = glm::dot(d1, d1), e = glm::dot(d2, d2), f = glm::dot(d2, r);
+    double s = 0, t = 0;
+    if (a <= 1e-24 && e <= 1e-24) {
+        onP = p0;
+        onQ = q0;
+        return;
+    }
+    if (a <= 1e-24) {
+        t = std::clamp(f / e, 0.0, 1.0);
+    } else {
+        const double c = glm::dot(d1, r);
+        if (e <= 1e-24) {
+            s = std::clamp(-c / a, 0.0, 1.0);
+        } else {
+            const double b = glm::dot(d1, d2);
+            const double denom = a * e - b * b;
+            s = denom > 0 ? std::clamp((b * f - c * e) / denom, 0.0, 1.0) : 0.0;
+            t = (b * s + f) / e;
+            if (t < 0) {
+                t = 0;
+                s = std::clamp(-c / a, 0.0, 1.0);
+            } else if (t > 1) {
+                t = 1;
+                s = std::clamp((b - c) / a, 0.0, 1.0);
+            }
+        }
+    }
+    onP = p0 + d1 * s;
+    onQ = q0 + d2 * t;
+}
+
+// The nearest points of a segment and a triangle: where the segment passes through the triangle, or
+// else an end of the segment against the triangle, or the segment against one of its edges.
+ClosestPair SegmentTriangle(DVec3 p0, DVec3 p1, const DVec3 (&t)[3]) {
+    const DVec3 n = glm::cross(t[1] - t[0], t[2] - t[0]);
+    if (glm::dot(n, n) > 0) {
+        const double a = glm::dot(p0 - t[0], n), b = glm::dot(p1 - t[0], n);
+        if (a != b && ((a <= 0 && b >= 0) || (a >= 0 && b <= 0))) {
+            const DVec3 x = p0 + (p1 - p0) * (a / (a - b));
+            if (InTriangle(x, t, n)) return {x, x, 0};
+        }
+    }
+    ClosestPair best;
+    auto consider = [&](DVec3 onSegment, DVec3 onTriangle) {
+        const DVec3 v = onSegment - onTriangle;
+        const double d2 = glm::dot(v, v);
+        if (d2 < best.distance2) best = {onSegment, onTriangle, d2};
+    };
+    consider(p0, ClosestOnTriangle(p0, t));
+    consider(p1, ClosestOnTriangle(p1, t));
+    for (int i = 0; i < 3; ++i) {
+        DVec3 onSegment, onEdge;
+        ClosestOfSegments(p0, p1, t[i], t[(i + 1) % 3], onSegment, onEdge);
+        consider(onSegment, onEdge);
+    }
+    return best;
+}
+
+// The unit normal of a triangle, or nothing for a triangle without area.
+std::optional<DVec3> UnitNormal(const DVec3 (&t)[3]) {
+    const DVec3 n = glm::cross(t[1] - t[0], t[2] - t[0]);
+    const double len2 = glm::dot(n, n);
+    if (!(len2 > 1e-36)) return std::nullopt;
+    return n / std::sqrt(len2);
+}
+
+// The nearest touch of a sweep so far.
+struct Nearest {
+    explicit Nearest(double maxDistance) : limit(maxDistance) {}
+    // Whether a touch at `t` is nearer than the one held (or the first within reach).
+    bool Nearer(double t) const { return found ? t < limit : t <= limit; }
+    void Take(double t, DVec3 normal, DVec3 point) {
+        limit = t;
+        found = true;
+        contact = {t, normal, point};
+    }
+    double limit;
+    bool found = false;
+    TriangleContact contact;
+};
+
+// The centre's ray against the slab within `radius` of a flat face (plane through `base` with unit
+// normal `n`): where it reaches the slab's side facing it, at `side * radius` from the plane.
+std::optional<double> EnterSlab(const CapsuleCore& c, DVec3 dir, DVec3 base, DVec3 n, double& side) {
+    const double h0 = glm::dot(c.center - base, n);
+    if (std::abs(h0) <= c.radius) return std::nullopt;  // within the slab: only an edge can be met first
+    side = h0 > 0 ? 1.0 : -1.0;
+    const double speed = glm::dot(dir, n);
+    if (speed * side >= 0) return std::nullopt;  // heading away from the face
+    return (side * c.radius - h0) / speed;
+}
+
+// The two copies of the triangle at the ends of the segment, met flat on.
+void SweepCaps(const CapsuleCore& c, DVec3 dir, const DVec3 (&t)[3], DVec3 n, Nearest& nearest) {
+    for (const double end : {-1.0, 1.0}) {
+        const DVec3 shift = c.axis * end;  // from the triangle to this copy
+        double side = 0;
+        const auto at = EnterSlab(c, dir, t[0] + shift, n, side);
+        if (!at || !nearest.Nearer(*at)) continue;
+        const DVec3 onTriangle = c.center + dir * *at - n * (side * c.radius) - shift;
+        if (InTriangle(onTriangle, t, n)) nearest.Take(*at, n * side, onTriangle);
+    }
+}
+
+// The three parallelograms each edge sweeps along the segment, met flat on.
+void SweepSides(const CapsuleCore& c, DVec3 dir, const DVec3 (&t)[3], Nearest& nearest) {
+    const DVec3 along = c.axis * 2.0;
+    const double along2 = glm::dot(along, along);
+    if (!(along2 > 1e-24)) return;  // a ball: no sides
+    for (int i = 0; i < 3; ++i) {
+        const DVec3 edge = t[(i + 1) % 3] - t[i];
+        const double edge2 = glm::dot(edge, edge);
+        DVec3 m = glm::cross(edge, along);
+        const double m2 = glm::dot(m, m);
+        if (!(m2 > 1e-12 * edge2 * along2)) continue;  // the edge lies along the segment
+        m /= std::sqrt(m2);
+        const DVec3 base = t[i] - c.axis;
+        double side = 0;
+        const auto at = EnterSlab(c, dir, base, m, side);
+        if (!at || !nearest.Nearer(*at)) continue;
+        const DVec3 q = c.center + dir * *at - m * (side * c.radius) - base;
+        // q = u * edge + v * along, with u and v in [0, 1] inside the parallelogram.
+        const double ea = glm::dot(edge, along), qe = glm::dot(q, edge), qa = glm::dot(q, along);
+        const double det = edge2 * along2 - ea * ea;
+        const double u = (qe * along2 - qa * ea) / det, v = (qa * edge2 - qe * ea) / det;
+        if (u >= 0 && u <= 1 && v >= 0 && v <= 1) nearest.Take(*at, m * side, t[i] + edge * u);
+    }
+}
+
+// The rounded edges of the prism: each edge at either end of the segment, and each corner swept along
+// it (their end balls are the prism's corners).
+void SweepEdges(const CapsuleCore& c, DVec3 dir, const DVec3 (&t)[3], Nearest& nearest) {
+    // `toTriangle` takes the nearest point of the prism's edge to the touched point of the triangle.
+    auto edge = [&](DVec3 a, DVec3 b, auto toTriangle) {
+        const double at = EnterRoundedSegment(c.center, dir, a, b, c.radius, nearest.limit);
+        if (at == kNone || !nearest.Nearer(at)) return;
+        const DVec3 p = c.center + dir * at;
+        const DVec3 onEdge = ClosestOnSegment(p, a, b);
+        const DVec3 v = p - onEdge;
+        const double len = std::sqrt(glm::dot(v, v));
+        nearest.Take(at, len > 0 ? v / len : -dir, toTriangle(onEdge));
+    };
+    for (int i = 0; i < 3; ++i) {
+        const DVec3 a = t[i], b = t[(i + 1) % 3];
+        edge(a + c.axis, b + c.axis, [&](DVec3 p) { return p - c.axis; });
+        edge(a - c.axis, b - c.axis, [&](DVec3 p) { return p + c.axis; });
+        edge(a - c.axis, a + c.axis, [&](DVec3) { return a; });
+    }
+}
+
+// A capsule whose segment passes through the triangle: the shortest way out is along the triangle's
+// normal or across one of its edges and the segment (the faces of the two shapes' difference), the
+// depth how far the segment must go along it to clear the triangle, plus the radius.
+TriangleContact DeepestCrossing(const CapsuleCore& c, const DVec3 (&t)[3], DVec3 onTriangle) {
+    const DVec3 p[2] = {c.center - c.axis, c.center + c.axis};
+    TriangleContact out{kNone, DVec3(0, 1, 0), onTriangle};
+    auto tryAxis = [&](DVec3 axis) {
+        const double len2 = glm::dot(axis, axis);
+        if (!(len2 > 1e-24)) return;
+        axis /= std::sqrt(len2);
+        double tLow = kNone, tHigh = -kNone, sLow = kNone, sHigh = -kNone;
+        for (const DVec3& v : t) {
+            tLow = std::min(tLow, glm::dot(v, axis));
+            tHigh = std::max(tHigh, glm::dot(v, axis));
+        }
+        for (const DVec3& v : p) {
+            sLow = std::min(sLow, glm::dot(v, axis));
+            sHigh = std::max(sHigh, glm::dot(v, axis));
+        }
+        if (tHigh - sLow < out.distance) out = {tHigh - sLow, axis, onTriangle};
+        if (sHigh - tLow < out.distance) out = {sHigh - tLow, -axis, onTriangle};
+    };
+    tryAxis(glm::cross(t[1] - t[0], t[2] - t[0]));
+    for (int i = 0; i < 3; ++i) tryAxis(glm::cross(c.axis, t[(i + 1) % 3] - t[i]));
+    if (out.distance == kNone) out.distance = 0;  // a point on a triangle without area
+    out.distance += c.radius;
+    return out;
+}
+
+}  // namespace
+
+std::optional<TriangleContact> SweepCapsuleTriangle(const CapsuleCore& capsule, DVec3 direction,
+                                                    double maxDistance, const DVec3 (&triangle)[3]) {
+    const double r = capsule.radius;
+    const auto n = UnitNormal(triangle);
+    bool mayStartWithin = true;
+    if (n) {
+        // The segment's ends are its nearest and farthest points from the plane: when both stay beyond
+        // the radius on one side for the whole sweep, nothing of the triangle can be met.
+        const double d0 = glm::dot(capsule.center - triangle[0], *n);
+        const double reach = std::abs(glm::dot(capsule.axis, *n));
+        const double travel = glm::dot(direction, *n) * maxDistance;
+        if (std::min(d0 - reach, d0 - reach + travel) > r || std::max(d0 + reach, d0 + reach + travel) < -r)
+            return std::nullopt;
+        mayStartWithin = d0 - reach <= r && d0 + reach >= -r;
+    }
+    if (mayStartWithin) {
+        const ClosestPair start = SegmentTriangle(capsule.center - capsule.axis, capsule.center + capsule.axis,
+                                                  triangle);
+        if (start.distance2 < r * r) {
+            const DVec3 v = start.onSegment - start.onTriangle;
+            const double len = std::sqrt(start.distance2);
+            DVec3 out = -direction;
+            if (len > 1e-12) out = v / len;
+            else if (n) out = glm::dot(capsule.center - triangle[0], *n) >= 0 ? *n : -*n;
+            if (glm::dot(direction, out) >= 0) return std::nullopt;
+            return TriangleContact{0, out, start.onTriangle};
+        }
+    }
+    Nearest nearest(maxDistance);
+    if (n) SweepCaps(capsule, direction, triangle, *n, nearest);
+    SweepSides(capsule, direction, triangle, nearest);
+    SweepEdges(capsule, direction, triangle, nearest);
+    if (!nearest.found) return std::nullopt;
+    return nearest.contact;
+}
+
+std::optional<TriangleContact> CapsuleTriangleOverlap(const CapsuleCore& capsule, const DVec3 (&triangle)[3]) {
+    const double r = capsule.radius;
+    const DVec3 p0 = capsule.center - capsule.axis, p1 = capsule.center + capsule.axis;
+    const ClosestPair closest = SegmentTriangle(p0, p1, triangle);
+    if (!(closest.distance2 < r * r)) return std::nullopt;
+    const double len = std::sqrt(closest.distance2);
+    if (len > 1e-9) return TriangleContact{r - len, (closest.onSegment - closest.onTriangle) / len, closest.onTriangle};
+    return DeepestCrossing(capsule, triangle, closest.onTriangle);
+}
+
+}  // namespace jw::physics_detail
