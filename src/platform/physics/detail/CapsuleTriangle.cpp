@@ -138,6 +138,18 @@ std::optional<double> EnterSlab(const CapsuleCore& c, DVec3 dir, DVec3 base, DVe
     return (side * c.radius - h0) / speed;
 }
 
+// The centre travels at least as far as the segment's gap to the triangle, less the radius, before they
+// touch; and the gap is at least the gap to the triangle's centroid less the triangle's reach from it.
+// Most triangles the tree hands out lie too far for the sweep by this measure.
+bool OutOfReach(const CapsuleCore& c, double maxDistance, const DVec3 (&t)[3]) {
+    const DVec3 mid = (t[0] + t[1] + t[2]) / 3.0;
+    double reach2 = 0;
+    for (const DVec3& v : t) reach2 = std::max(reach2, glm::dot(v - mid, v - mid));
+    const DVec3 gap = mid - ClosestOnSegment(mid, c.center - c.axis, c.center + c.axis);
+    const double limit = maxDistance + c.radius + std::sqrt(reach2);
+    return glm::dot(gap, gap) > limit * limit;
+}
+
 // The two copies of the triangle at the ends of the segment, met flat on.
 void SweepCaps(const CapsuleCore& c, DVec3 dir, const DVec3 (&t)[3], DVec3 n, Nearest& nearest) {
     for (const double end : {-1.0, 1.0}) {
@@ -175,24 +187,32 @@ void SweepSides(const CapsuleCore& c, DVec3 dir, const DVec3 (&t)[3], Nearest& n
     }
 }
 
-// The rounded edges of the prism: each edge at either end of the segment, and each corner swept along
-// it (their end balls are the prism's corners).
+// The rounded edges of the prism: each edge at either end of the segment and each corner swept along
+// it, as cylinders, and the six corners as balls.
 void SweepEdges(const CapsuleCore& c, DVec3 dir, const DVec3 (&t)[3], Nearest& nearest) {
-    // `toTriangle` takes the nearest point of the prism's edge to the touched point of the triangle.
-    auto edge = [&](DVec3 a, DVec3 b, auto toTriangle) {
-        const double at = EnterRoundedSegment(c.center, dir, a, b, c.radius, nearest.limit);
-        if (at == kNone || !nearest.Nearer(at)) return;
-        const DVec3 p = c.center + dir * at;
-        const DVec3 onEdge = ClosestOnSegment(p, a, b);
-        const DVec3 v = p - onEdge;
+    // `onTriangle` is where the touched point of the prism's edge or corner lies on the triangle.
+    auto take = [&](double at, DVec3 onPrism, DVec3 onTriangle) {
+        const DVec3 v = c.center + dir * at - onPrism;
         const double len = std::sqrt(glm::dot(v, v));
-        nearest.Take(at, len > 0 ? v / len : -dir, toTriangle(onEdge));
+        nearest.Take(at, len > 0 ? v / len : -dir, onTriangle);
+    };
+    auto edge = [&](DVec3 a, DVec3 b, DVec3 shift) {
+        const double at = EnterCylinder(c.center, dir, a, b, c.radius, nearest.limit);
+        if (at == kNone || !nearest.Nearer(at)) return;
+        const DVec3 onEdge = ClosestOnSegment(c.center + dir * at, a, b);
+        take(at, onEdge, onEdge + shift);
     };
     for (int i = 0; i < 3; ++i) {
         const DVec3 a = t[i], b = t[(i + 1) % 3];
-        edge(a + c.axis, b + c.axis, [&](DVec3 p) { return p - c.axis; });
-        edge(a - c.axis, b - c.axis, [&](DVec3 p) { return p + c.axis; });
-        edge(a - c.axis, a + c.axis, [&](DVec3) { return a; });
+        edge(a + c.axis, b + c.axis, -c.axis);
+        edge(a - c.axis, b - c.axis, c.axis);
+        const double at = EnterCylinder(c.center, dir, a - c.axis, a + c.axis, c.radius, nearest.limit);
+        if (at != kNone && nearest.Nearer(at)) take(at, ClosestOnSegment(c.center + dir * at, a - c.axis, a + c.axis), a);
+        for (const double end : {-1.0, 1.0}) {
+            const DVec3 corner = a + c.axis * end;
+            const double hit = EnterBall(c.center, dir, corner, c.radius, nearest.limit);
+            if (hit != kNone && nearest.Nearer(hit)) take(hit, corner, a);
+        }
     }
 }
 
@@ -230,8 +250,8 @@ TriangleContact DeepestCrossing(const CapsuleCore& c, const DVec3 (&t)[3], DVec3
 std::optional<TriangleContact> SweepCapsuleTriangle(const CapsuleCore& capsule, DVec3 direction,
                                                     double maxDistance, const DVec3 (&triangle)[3]) {
     const double r = capsule.radius;
+    if (OutOfReach(capsule, maxDistance, triangle)) return std::nullopt;
     const auto n = UnitNormal(triangle);
-    bool mayStartWithin = true;
     if (n) {
         // The segment's ends are its nearest and farthest points from the plane: when both stay beyond
         // the radius on one side for the whole sweep, nothing of the triangle can be met.
@@ -240,21 +260,21 @@ std::optional<TriangleContact> SweepCapsuleTriangle(const CapsuleCore& capsule, 
         const double travel = glm::dot(direction, *n) * maxDistance;
         if (std::min(d0 - reach, d0 - reach + travel) > r || std::max(d0 + reach, d0 + reach + travel) < -r)
             return std::nullopt;
-        mayStartWithin = d0 - reach <= r && d0 + reach >= -r;
     }
-    if (mayStartWithin) {
-        const ClosestPair start = SegmentTriangle(capsule.center - capsule.axis, capsule.center + capsule.axis,
-                                                  triangle);
-        if (start.distance2 < r * r) {
-            const DVec3 v = start.onSegment - start.onTriangle;
-            const double len = std::sqrt(start.distance2);
-            DVec3 out = -direction;
-            if (len > 1e-12) out = v / len;
-            else if (n) out = glm::dot(capsule.center - triangle[0], *n) >= 0 ? *n : -*n;
-            if (glm::dot(direction, out) >= 0) return std::nullopt;
-            return TriangleContact{0, out, start.onTriangle};
-        }
+    // The segment's gap to the triangle at the start: within the radius it is touching already, and
+    // beyond the radius by more than the sweep it cannot touch (that passes over most of the triangles
+    // left, for far less than meeting each face, edge and corner).
+    const ClosestPair start = SegmentTriangle(capsule.center - capsule.axis, capsule.center + capsule.axis, triangle);
+    if (start.distance2 < r * r) {
+        const DVec3 v = start.onSegment - start.onTriangle;
+        const double len = std::sqrt(start.distance2);
+        DVec3 out = -direction;
+        if (len > 1e-12) out = v / len;
+        else if (n) out = glm::dot(capsule.center - triangle[0], *n) >= 0 ? *n : -*n;
+        if (glm::dot(direction, out) >= 0) return std::nullopt;
+        return TriangleContact{0, out, start.onTriangle};
     }
+    if (std::sqrt(start.distance2) - r > maxDistance) return std::nullopt;
     Nearest nearest(maxDistance);
     if (n) SweepCaps(capsule, direction, triangle, *n, nearest);
     SweepSides(capsule, direction, triangle, nearest);
@@ -265,6 +285,7 @@ std::optional<TriangleContact> SweepCapsuleTriangle(const CapsuleCore& capsule, 
 
 std::optional<TriangleContact> CapsuleTriangleOverlap(const CapsuleCore& capsule, const DVec3 (&triangle)[3]) {
     const double r = capsule.radius;
+    if (OutOfReach(capsule, 0, triangle)) return std::nullopt;
     const DVec3 p0 = capsule.center - capsule.axis, p1 = capsule.center + capsule.axis;
     const ClosestPair closest = SegmentTriangle(p0, p1, triangle);
     if (!(closest.distance2 < r * r)) return std::nullopt;
