@@ -5,6 +5,8 @@
 // Mode 0's levels stand side by side along one street, dressed by a LevelManager.
 #include <fmt/format.h>
 
+#include <cmath>
+
 #include "CopiedObjects.hpp"
 #include "GeneratedScenes.hpp"
 #include "Hud.hpp"
@@ -70,23 +72,26 @@ void Ground(SceneBuilder& b, Node place, const std::string& p, float shiftZ) {
 }
 
 // Wall sections round the room; their colliders stand 3 m tall, so low hedges and quay walls hold too.
+// Each side is split into whole sections, each a little shorter than the 10 m model where the side is
+// not a multiple of it, so the sides meet at the corners and leave the player no way out.
 void Walls(Node place, const std::string& p, Room room) {
+    constexpr float kSection = 10;
     int n = 0;
-    const auto section = [&](Vec3 at, float yaw) {
-        Node wall = place.Child(fmt::format("Wall {}", ++n)).Position(at).Euler({0, yaw, 0});
-        wall.Add("MeshRenderer")
-            .Set("mesh", "meshes/places/" + p + "_wall.glb")
-            .Set("material", "materials/places/" + p + "_wall.json");
-        wall.Add("BoxCollider").Set("center", Numbers({0, 1.5f, 0})).Set("size", Numbers({10, 3, 0.4f}));
+    const auto side = [&](float half, auto at, float yaw) {
+        const int count = static_cast<int>(std::ceil(2 * half / kSection));
+        const float length = 2 * half / static_cast<float>(count);
+        for (int i = 0; i < count; ++i) {
+            const float along = -half + length * (static_cast<float>(i) + 0.5f);
+            Node wall = place.Child(fmt::format("Wall {}", ++n)).Position(at(along)).Euler({0, yaw, 0});
+            if (length != kSection) wall.Scale({length / kSection, 1, 1});
+            wall.Add("MeshRenderer")
+                .Set("mesh", "meshes/places/" + p + "_wall.glb")
+                .Set("material", "materials/places/" + p + "_wall.json");
+            wall.Add("BoxCollider").Set("center", Numbers({0, 1.5f, 0})).Set("size", Numbers({kSection, 3, 0.4f}));
+        }
     };
-    for (float x = -room.halfX + 5; x < room.halfX; x += 10) {
-        section({x, 0, room.halfZ}, 0);
-        section({x, 0, -room.halfZ}, 0);
-    }
-    for (float z = -room.halfZ + 5; z < room.halfZ + 1; z += 10) {
-        section({room.halfX, 0, z}, 90);
-        section({-room.halfX, 0, z}, 90);
-    }
+    for (const float z : {room.halfZ, -room.halfZ}) side(room.halfX, [&](float x) { return Vec3{x, 0, z}; }, 0);
+    for (const float x : {room.halfX, -room.halfX}) side(room.halfZ, [&](float z) { return Vec3{x, 0, z}; }, 90);
 }
 
 struct PropPlace {
