@@ -1,8 +1,10 @@
 // The four gameplay scenes through the real binary: each loads at its build index with its number of
-// levels, shows the saved level with its washable object and puts the player at its start, and the
-// street of mode 0 shows the levels before the current one clean and the ones after it dirty.
+// levels, shows the saved level with its washable object and puts the player at its start, its walls
+// hold a player walking into every corner, and the street of mode 0 shows the levels before the current
+// one clean and the ones after it dirty.
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <string>
 
 #include "support/DriverProcess.hpp"
@@ -16,9 +18,13 @@ struct ModeCase {
     int mode;
     int levels;
     const char* place;  // its walls' material names the place
+    double halfX, halfZ;  // where its walls stand
 };
 
-const ModeCase kModes[] = {{0, 10, "street"}, {1, 20, "park"}, {2, 10, "harbour"}, {3, 10, "yard"}};
+const ModeCase kModes[] = {{0, 10, "street", 32, 9},
+                           {1, 20, "park", 11, 11},
+                           {2, 10, "harbour", 11, 11},
+                           {3, 10, "yard", 11, 11}};
 
 void PrintTo(const ModeCase& c, std::ostream* os) {
     *os << "mode " << c.mode;
@@ -75,6 +81,30 @@ TEST_P(GameplayScene, ShowsTheSavedLevelWithItsObjectAndPlacesThePlayer) {
     EXPECT_NEAR(body[1].get<double>(), 0, 0.05) << body.dump();
     const json wall = Get(d, "Place/Wall 1", "MeshRenderer", "material");
     EXPECT_THAT(wall.dump(), ::testing::HasSubstr(std::string("places/") + c.place + "_wall"));
+}
+
+// Walking at each corner for ten seconds, turned towards a point beyond it every second: the player
+// slides along the walls into the corner (where no prop stands in the way) and stays inside, on the
+// ground. The walls' sections once left gaps at the corners, through which the player walked off the
+// ground and fell for ever.
+TEST_P(GameplayScene, ItsWallsHoldThePlayerInEveryCorner) {
+    const ModeCase& c = GetParam();
+    DriverProcess d;
+    StartAt(d, c.mode, 0);
+    ASSERT_EQ(d.Send({{"cmd", "axis"}, {"name", "Vertical"}, {"value", 1.0}})["ok"], true);
+    for (const double sx : {-1.0, 1.0}) {
+        for (const double sz : {-1.0, 1.0}) {
+            for (int second = 0; second < 10; ++second) {
+                d.Send({{"cmd", "aim"}, {"at", {sx * (c.halfX + 20), 1.6, sz * (c.halfZ + 20)}}});
+                d.Send({{"cmd", "step"}, {"seconds", 1}});
+            }
+            const json body = d.Send({{"cmd", "object"}, {"target", "Player/Body"}})["position"];
+            SCOPED_TRACE(::testing::Message() << "corner (" << sx << ", " << sz << "): " << body.dump());
+            EXPECT_LT(std::abs(body[0].get<double>()), c.halfX);
+            EXPECT_LT(std::abs(body[2].get<double>()), c.halfZ);
+            EXPECT_NEAR(body[1].get<double>(), 0, 0.05);
+        }
+    }
 }
 
 const auto kCaseName = [](const auto& info) { return std::string(info.param.place); };
