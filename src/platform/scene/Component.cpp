@@ -19,6 +19,7 @@ const std::string& Component::TypeName() const {
 void Component::Enabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    TreeChanges::Note();
     if (object_ == nullptr || object_->GetScene() == nullptr || !object_->GetScene()->IsAwake()) return;
     if (enabled && created_ && !live_ && object_->ActiveInHierarchy() && !destroyPending_)
         DeliverEnable();
@@ -84,6 +85,7 @@ bool Component::IsCallPending(std::string_view operation) const {
 void Component::Destroy() {
     if (destroyPending_) return;
     destroyPending_ = true;
+    TreeChanges::Note();
     if (object_ != nullptr && object_->GetScene() != nullptr) object_->GetScene()->QueueDestroy(this);
 }
 

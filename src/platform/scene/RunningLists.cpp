@@ -1,5 +1,7 @@
 #include "platform/scene/RunningLists.hpp"
 
+#include "platform/scene/TreeChanges.hpp"
+
 namespace jw {
 
 const std::vector<RunningLists::ListBase*>& RunningLists::ListsFor(Component* c) {
@@ -12,11 +14,13 @@ const std::vector<RunningLists::ListBase*>& RunningLists::ListsFor(Component* c)
 
 void RunningLists::Started(Component* c) {
     ++starts_;
+    TreeChanges::Note();
     if (lists_.empty()) return;
     for (ListBase* list : ListsFor(c)) list->Add(c);
 }
 
 void RunningLists::Stopped(Component* c) {
+    TreeChanges::Note();
     if (lists_.empty()) return;
     for (ListBase* list : ListsFor(c)) list->Remove(c);
 }

@@ -14,6 +14,7 @@ Scene::~Scene() {
     // lists go before them: nothing reads them from here on.
     running_.Clear();
     roots_.clear();
+    TreeChanges::Note();
     services_.clear();
 }
 

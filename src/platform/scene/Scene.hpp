@@ -12,6 +12,7 @@
 #include "platform/scene/Component.hpp"
 #include "platform/scene/RunningLists.hpp"
 #include "platform/scene/SceneObject.hpp"
+#include "platform/scene/TreeChanges.hpp"
 
 namespace jw {
 
@@ -53,7 +54,10 @@ class Scene {
     // Every component in scene order: depth-first, file order. Rebuilt only after the tree changed.
     const std::vector<Component*>& OrderedComponents();
     std::vector<SceneObject*> OrderedObjects() const;
-    void InvalidateOrder() { orderValid_ = false; }
+    void InvalidateOrder() {
+        orderValid_ = false;
+        TreeChanges::Note();
+    }
     // Moves on each time the order is rebuilt; OrderIs(epoch) while the order built then still holds.
     uint64_t OrderEpoch() const { return orderEpoch_; }
     bool OrderIs(uint64_t epoch) const { return orderValid_ && orderEpoch_ == epoch; }

@@ -92,6 +92,7 @@ SceneObject* SceneObject::CreateChild(std::string name) {
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    TreeChanges::Note();
     RefreshActivation(parent_ ? parent_->activeInHierarchy_ : true);
 }
 
@@ -178,6 +179,7 @@ Component* SceneObject::GetByTypeName(std::string_view typeName) const {
 void SceneObject::Destroy() {
     if (destroyPending_) return;
     destroyPending_ = true;
+    TreeChanges::Note();
     if (scene_ != nullptr) scene_->QueueDestroy(this);
 }
 
