@@ -1,18 +1,37 @@
 #include "platform/ui/EventSystem.hpp"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "platform/input/Input.hpp"
 #include "platform/scene/Component.hpp"
 #include "platform/scene/Scene.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Graphic.hpp"
-#include "platform/ui/RectWidget.hpp"
 
 namespace jw {
 
 namespace {
 EventSystem* current = nullptr;
+
+// Whether a component takes pointers, remembered by its concrete type: a cast to the handler interface
+// that fails searches the component's whole class tree, and the climb from a hit to its canvas asks it
+// of every component on the way (on a panel over open screen, at every frame of a drag).
+bool TakesPointers(Component* c) {
+    struct Seen {
+        const std::type_info* type;
+        bool is;
+    };
+    constexpr unsigned kKinds = 16;
+    static Seen seen[kKinds] = {};
+    static unsigned next = 0;
+    const std::type_info* type = &typeid(*c);
+    for (const Seen& s : seen)
+        if (s.type == type) return s.is;
+    const bool is = dynamic_cast<PointerHandler*>(c) != nullptr;
+    seen[next++ % kKinds] = {type, is};
+    return is;
+}
 }  // namespace
 
 EventSystem::EventSystem() {
@@ -65,17 +84,12 @@ std::vector<Graphic*> EventSystem::HitTest(Vec2 screenPoint) const {
         size_t index;
     };
     std::vector<Hit> hits;
-    // Nothing moves during the test, so widgets that share parents lay those parents out once.
-    const RectWidget::Batch batch;
-    for (Graphic* graphic : scene->Running<Graphic>()) {
-        if (!graphic->IsRaycastTarget()) continue;
-        const RectWidget* rect = graphic->Rect();
-        if (rect == nullptr) continue;
-        // The rect's canvas is the graphic's (the same object's), and the batch keeps it.
-        const Canvas* canvas = rect->GetCanvas();
-        if (canvas == nullptr || !canvas->IsRunning()) continue;
-        if (rect->ScreenRect().Contains(screenPoint))
-            hits.push_back({graphic, canvas->sortOrder, canvas->SceneIndex(), graphic->SceneIndex()});
+    targets_.Refresh(*scene);
+    for (const HitTargets::Target& t : targets_.Targets()) {
+        // Whether it takes hits, and whether its canvas runs, are fields and flags: asked each time.
+        if (!t.graphic->IsRaycastTarget() || !t.canvas->IsRunning()) continue;
+        if (targets_.RectOf(t).Contains(screenPoint))
+            hits.push_back({t.graphic, t.canvas->sortOrder, t.canvas->SceneIndex(), t.graphic->SceneIndex()});
     }
     std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
         if (a.sortOrder != b.sortOrder) return a.sortOrder > b.sortOrder;
@@ -97,7 +111,7 @@ SceneObject* EventSystem::HandlerObject(SceneObject* hit, std::vector<Ref<Compon
     for (SceneObject* o = hit; o != nullptr; o = o->Parent()) {
         bool found = false;
         for (const auto& c : o->Components()) {
-            if (!c->IsRunning() || dynamic_cast<PointerHandler*>(c.get()) == nullptr) continue;
+            if (!c->IsRunning() || !TakesPointers(c.get())) continue;
             found = true;
             if (handlers != nullptr) handlers->emplace_back(c.get());
         }

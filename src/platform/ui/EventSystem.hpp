@@ -15,6 +15,7 @@
 #include "platform/base/Handle.hpp"
 #include "platform/math/Math.hpp"
 #include "platform/scene/Engine.hpp"
+#include "platform/ui/HitTargets.hpp"
 #include "platform/ui/PointerHandler.hpp"
 
 namespace jw {
@@ -69,6 +70,8 @@ class EventSystem final : public EngineSystem {
     static void Deliver(const std::vector<Ref<Component>>& handlers, HandlerFn fn, const PointerEvent& e);
 
     std::map<int, Pointer> pointers_;
+    // The widgets the hit test walks and their rects, kept from one test to the next.
+    mutable HitTargets targets_;
 };
 
 }  // namespace jw

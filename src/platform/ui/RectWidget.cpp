@@ -66,8 +66,10 @@ UiRect RectWidget::ScreenRect() const {
 UiRect RectWidget::LayOut() const {
     if (Object()->Get<Canvas>() != nullptr) return UiRect{0, 0, Screen::Size().x, Screen::Size().y};
     if (const LayoutGroup* group = LayoutGroup::Of(*this)) return group->ChildRect(*this);
-    const float scale = ScaleFactor();
-    const UiRect parent = ParentRect();
+    return PlaceIn(ParentRect(), ScaleFactor());
+}
+
+UiRect RectWidget::PlaceIn(const UiRect& parent, float scale) const {
     const Vec2 anchorLow = parent.Min() + parent.Size() * anchorMin;
     const Vec2 size = parent.Size() * (anchorMax - anchorMin) + sizeDelta * scale;
     // The pivot lies at anchoredPosition from the point between the anchors that the pivot picks.

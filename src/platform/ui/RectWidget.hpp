@@ -32,6 +32,9 @@ class RectWidget : public Component {
     float ScaleFactor() const;
     // The canvas on this object or the nearest one above it; null when there is none.
     Canvas* GetCanvas() const;
+    // Where this widget's own fields place it inside a parent rect (screen pixels) at a canvas scale:
+    // the one formula that ScreenRect() and the hit test's kept layout both use.
+    UiRect PlaceIn(const UiRect& parent, float scale) const;
 
     // While one is open, each widget's screen rect and canvas are worked out once and kept:
     // for a pass that asks for many widgets in a row with nothing moving in between (the hit test),

@@ -1,0 +1,130 @@
+#include "platform/ui/HitTargets.hpp"
+
+#include <cstring>
+
+#include "platform/scene/Scene.hpp"
+#include "platform/scene/TreeChanges.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/Graphic.hpp"
+#include "platform/ui/LayoutGroup.hpp"
+#include "platform/ui/RectWidget.hpp"
+#include "platform/ui/Screen.hpp"
+
+namespace jw {
+
+void HitTargets::Refresh(Scene& scene) {
+    if (&scene != scene_ || builtAt_ != TreeChanges::Count()) Build(scene);
+    LayOut();
+}
+
+void HitTargets::Build(Scene& scene) {
+    nodes_.clear();
+    targets_.clear();
+    canvases_.clear();
+    nodeIndex_.clear();
+    for (Graphic* graphic : scene.Running<Graphic>()) {
+        const RectWidget* rect = graphic->Rect();
+        if (rect == nullptr) continue;
+        const Canvas* canvas = rect->GetCanvas();
+        if (canvas == nullptr) continue;
+        targets_.push_back({graphic, canvas, NodeOf(rect)});
+    }
+    scales_.assign(canvases_.size(), 0.0f);
+    scaleMoved_.assign(canvases_.size(), true);
+    scene_ = &scene;
+    builtAt_ = TreeChanges::Count();
+}
+
+int HitTargets::NodeOf(const RectWidget* widget) {
+    if (auto it = nodeIndex_.find(widget); it != nodeIndex_.end()) return it->second;
+    // The same cases, in the same order, as RectWidget::ScreenRect().
+    Node node{widget, nullptr, -1, -1, Place::Anchored};
+    const SceneObject* object = widget->Object();
+    if (object->Get<Canvas>() != nullptr) {
+        node.place = Place::Screen;
+    } else if (const LayoutGroup* group = LayoutGroup::Of(*widget)) {
+        node.place = Place::InGroup;
+        node.group = group;
+    } else {
+        if (const Canvas* canvas = widget->GetCanvas()) node.canvas = CanvasSlot(canvas);
+        for (const SceneObject* o = object->Parent(); o != nullptr; o = o->Parent()) {
+            if (o->Get<Canvas>() != nullptr) break;
+            if (const RectWidget* parent = o->Get<RectWidget>()) {
+                node.parent = NodeOf(parent);  // parents come first, so one pass in order lays out all
+                break;
+            }
+        }
+    }
+    const int index = static_cast<int>(nodes_.size());
+    nodes_.push_back(node);
+    nodeIndex_.emplace(widget, index);
+    return index;
+}
+
+int HitTargets::CanvasSlot(const Canvas* canvas) {
+    for (size_t i = 0; i < canvases_.size(); ++i)
+        if (canvases_[i] == canvas) return static_cast<int>(i);
+    canvases_.push_back(canvas);
+    return static_cast<int>(canvases_.size()) - 1;
+}
+
+HitTargets::Fields HitTargets::Fields::Of(const RectWidget& w) {
+    Fields f;
+    static_assert(sizeof(Vec2) == sizeof(uint64_t));
+    std::memcpy(&f.bits[0], &w.anchorMin, sizeof(Vec2));
+    std::memcpy(&f.bits[1], &w.anchorMax, sizeof(Vec2));
+    std::memcpy(&f.bits[2], &w.pivot, sizeof(Vec2));
+    std::memcpy(&f.bits[3], &w.anchoredPosition, sizeof(Vec2));
+    std::memcpy(&f.bits[4], &w.sizeDelta, sizeof(Vec2));
+    return f;
+}
+
+bool HitTargets::Fields::Differs(const Fields& other) const {
+    // No early out: five words are cheaper to fold than to branch on.
+    uint64_t diff = 0;
+    for (int i = 0; i < 5; ++i) diff |= bits[i] ^ other.bits[i];
+    return diff != 0;
+}
+
+void HitTargets::LayOut() {
+    const Vec2 size = Screen::Size();
+    const UiRect screen{0, 0, size.x, size.y};
+    const bool screenMoved = screen != screen_;
+    screen_ = screen;
+    for (size_t i = 0; i < canvases_.size(); ++i) {
+        const float scale = canvases_[i]->ScaleFactor();
+        scaleMoved_[i] = scale != scales_[i];
+        scales_[i] = scale;
+    }
+    // A group lays its children out through their parents' ScreenRect(): once each in this pass.
+    const RectWidget::Batch batch;
+    laidOut_ = 0;
+    for (Node& node : nodes_) {
+        switch (node.place) {
+            case Place::Screen:
+                node.moved = screenMoved || !node.laidOut;
+                node.rect = screen;
+                break;
+            case Place::InGroup:
+                node.rect = node.group->ChildRect(*node.widget);
+                node.moved = true;
+                ++laidOut_;
+                break;
+            case Place::Anchored: {
+                const Fields now = Fields::Of(*node.widget);
+                const bool parentMoved = node.parent < 0 ? screenMoved : nodes_[node.parent].moved;
+                const bool scaleMoved = node.canvas >= 0 && scaleMoved_[node.canvas];
+                node.moved = !node.laidOut || parentMoved || scaleMoved || now.Differs(node.from);
+                if (!node.moved) break;
+                const UiRect& parent = node.parent < 0 ? screen : nodes_[node.parent].rect;
+                node.rect = node.widget->PlaceIn(parent, node.canvas < 0 ? 1.0f : scales_[node.canvas]);
+                node.from = now;
+                ++laidOut_;
+                break;
+            }
+        }
+        node.laidOut = true;
+    }
+}
+
+}  // namespace jw

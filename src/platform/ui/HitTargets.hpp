@@ -1,0 +1,91 @@
+// What the hit test walks: every running graphic of a scene that has a place (a RectWidget under a
+// canvas), with the widgets that lay it out, kept from one hit test to the next.
+//
+// Working out which widget lays out which (the parent widget, the nearest canvas, a layout group
+// above) costs a look-up of components by kind at every object up the tree, for every graphic, and it
+// was most of a hit test. That shape only changes when the tree does, so it is kept while
+// `TreeChanges::Count()` stands still and built again when it moves (objects shown, hidden, added,
+// re-parented or destroyed; components added, enabled or disabled).
+//
+// The rects are kept too, each with the fields it was laid out from. Fields are public and anything
+// may write them (scene code, the driver through the registry), with no hook to tell, so each test
+// compares every widget's RectWidget fields, bit for bit, with the ones its rect was laid out from,
+// and each canvas's scale and the screen's size with last time's; it lays out again only the widgets
+// where something differs, and everything under them. So a rect moved by code between two tests is
+// hit at its new place at the next one. Widgets placed by a layout group depend on their siblings'
+// fields too, and are laid out by their group at every test.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/ui/UiRect.hpp"
+
+namespace jw {
+
+class Canvas;
+class Graphic;
+class LayoutGroup;
+class RectWidget;
+class Scene;
+
+class HitTargets {
+  public:
+    struct Target {
+        Graphic* graphic;
+        const Canvas* canvas;  // the nearest canvas: it decides the target's sort order
+        int node;              // the target's widget among the laid-out ones
+    };
+
+    // Brings the targets and their rects up to date with `scene` as it is now.
+    void Refresh(Scene& scene);
+    const std::vector<Target>& Targets() const { return targets_; }
+    const UiRect& RectOf(const Target& target) const { return nodes_[target.node].rect; }
+
+    // How many widgets the last Refresh laid out again (for tests and benchmarks).
+    int LaidOutLastTime() const { return laidOut_; }
+
+  private:
+    enum class Place : uint8_t {
+        Screen,    // the object holds a canvas: it covers the screen
+        Anchored,  // by its own anchors inside its parent's rect
+        InGroup,   // by the layout group on its parent object
+    };
+    // A widget's own fields, as bits: anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta.
+    struct Fields {
+        uint64_t bits[5];
+        static Fields Of(const RectWidget& widget);
+        bool Differs(const Fields& other) const;
+    };
+    struct Node {
+        const RectWidget* widget;
+        const LayoutGroup* group;  // for Place::InGroup
+        int parent;                // index of the parent widget's node; -1: the screen
+        int canvas;                // index into canvases_ of the nearest canvas; -1: none
+        Place place;
+        bool laidOut = false;  // since the shape was last worked out
+        bool moved = false;    // its rect was laid out again in this test: its children follow
+        Fields from{};         // what `rect` was laid out from (besides the parent's rect and the scale)
+        UiRect rect;
+    };
+
+    void Build(Scene& scene);
+    // The node of `widget`, made (after its parents' nodes) if it has none yet.
+    int NodeOf(const RectWidget* widget);
+    int CanvasSlot(const Canvas* canvas);
+    void LayOut();
+
+    const Scene* scene_ = nullptr;
+    uint64_t builtAt_ = 0;  // TreeChanges::Count() when the shape was worked out
+    std::vector<Node> nodes_;
+    std::unordered_map<const RectWidget*, int> nodeIndex_;
+    std::vector<Target> targets_;
+    std::vector<const Canvas*> canvases_;
+    std::vector<float> scales_;     // each canvas's scale at the last test
+    std::vector<bool> scaleMoved_;  // and whether it changed in this one
+    UiRect screen_{0, 0, -1, -1};   // the screen at the last test
+    int laidOut_ = 0;
+};
+
+}  // namespace jw
