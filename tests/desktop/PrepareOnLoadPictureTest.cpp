@@ -1,19 +1,33 @@
 // A scene's first draw sends everything the scene may show, hidden objects included, so that an object
-// shown later (a gameplay scene's level, activated in its first frame) costs no upload when it appears.
+// shown later (a gameplay scene's level, activated in its first frame) costs no upload when it appears:
+// meshes and textures, the UI's pictures and the glyph atlases of its small print, and a compact working
+// copy of each dirt mask drawn once, without touching the scene's own data.
 #include <gtest/gtest.h>
 
 #include "PictureFixture.hpp"
 #include "platform/render/MeshRenderer.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/RectWidget.hpp"
+#include "platform/ui/Text.hpp"
 
 namespace jw::test {
 namespace {
 
-// A hidden level with a red quad in front of the camera, over a blue sky.
+// A hidden level with a quad in front of the camera, over a blue sky, and a HUD whose hint (a picture
+// and a line of text) is hidden too.
 const char* kScene = R"({"objects": [
   {"name": "Camera", "position": [0, 0, -2],
    "components": [{"type": "Camera", "fieldOfView": 60, "clearColor": [0, 0, 1, 1]}]},
   {"name": "Level", "active": false, "children": [
-    {"name": "Panel", "components": [{"type": "MeshRenderer"}]}]}
+    {"name": "Panel", "components": [{"type": "MeshRenderer"}]}]},
+  {"name": "Hud", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Hint", "active": false, "children": [
+      {"name": "Picture", "components": [
+        {"type": "RectWidget", "anchoredPosition": [-600, 300], "sizeDelta": [300, 300]},
+        {"type": "Image"}]},
+      {"name": "Line", "components": [
+        {"type": "RectWidget", "anchoredPosition": [300, -250], "sizeDelta": [1200, 500]},
+        {"type": "Text", "text": "WASH"}]}]}]}
 ]})";
 
 MeshPtr FacingQuad() {
@@ -26,6 +40,13 @@ MeshPtr FacingQuad() {
     return mesh;
 }
 
+TexturePtr Filled(int side, Color color, const char* name) {
+    auto texture = std::make_shared<Texture>(side, side, name);
+    texture->Fill(color);
+    texture->Apply();
+    return texture;
+}
+
 class PrepareOnLoadPictureTest : public PictureFixture {
   protected:
     void SetUp() override {
@@ -34,19 +55,20 @@ class PrepareOnLoadPictureTest : public PictureFixture {
         LoadText(kScene);
         auto* renderer = Find("Level/Panel")->Get<MeshRenderer>();
         renderer->mesh = FacingQuad();
-        auto material = std::make_shared<Material>("unlit", "test art");
-        auto art = std::make_shared<Texture>(16, 16, "red art");
-        art->Fill({1, 0, 0, 1});
-        art->Apply();
-        material->SetTexture("_MainTex", art);
-        renderer->SharedMaterial(material);
+        material_ = std::make_shared<Material>("unlit", "test art");
+        material_->SetTexture("_MainTex", Filled(16, {1, 0, 0, 1}, "red art"));
+        renderer->SharedMaterial(material_);
+        Find("Hud/Hint/Picture")->Get<Image>()->sprite = Filled(8, {0, 1, 0, 1}, "green sprite");
     }
+
+    MaterialPtr material_;
 };
 
 TEST_F(PrepareOnLoadPictureTest, AHiddenObjectIsSentAtTheFirstDrawAndCostsNoUploadWhenShown) {
+    if (IsSkipped()) return;
     const Picture hidden = Render();
     EXPECT_GT(hidden.At(kWidth / 2, kHeight / 2).b, 200) << "the sky, the level being hidden";
-    EXPECT_GE(GetRenderer().LastFrame().fullTextureUploads, 1) << "the hidden quad's art went up";
+    EXPECT_GE(GetRenderer().LastFrame().fullTextureUploads, 2) << "the hidden quad's art and sprite went up";
 
     Find("Level")->SetActive(true);
     const Picture shown = Render();
@@ -55,6 +77,81 @@ TEST_F(PrepareOnLoadPictureTest, AHiddenObjectIsSentAtTheFirstDrawAndCostsNoUplo
     EXPECT_LT(centre.b, 60);
     EXPECT_EQ(GetRenderer().LastFrame().fullTextureUploads, 0);
     EXPECT_EQ(GetRenderer().LastFrame().texelsUploaded, 0);
+}
+
+// The HUD's small print gets its glyphs at load, so a hint shown as play starts costs no atlas then; a
+// title's atlas (megabytes) is left for its first draw, since its panel opens later in play.
+struct HiddenTextCase {
+    const char* name;
+    float fontSize;  // in the 1920 x 1080 layout; the test's frame is a third of that
+    int atlasesWhenShown;
+};
+
+void PrintTo(const HiddenTextCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class HiddenTextPictureTest : public PrepareOnLoadPictureTest,
+                              public ::testing::WithParamInterface<HiddenTextCase> {};
+
+TEST_P(HiddenTextPictureTest, ItsAtlasIsMadeAtLoadOnlyForSmallPrint) {
+    if (IsSkipped()) return;
+    const HiddenTextCase& c = GetParam();
+    Text* line = Find("Hud/Hint/Line")->Get<Text>();
+    line->fontSize = c.fontSize;
+    line->color = {1, 1, 1, 1};
+    (void)Render();
+    Find("Hud/Hint")->SetActive(true);
+    const Picture shown = Render();
+    EXPECT_EQ(GetRenderer().LastFrame().glyphAtlasesMade, c.atlasesWhenShown);
+    EXPECT_EQ(GetRenderer().LastFrame().fullTextureUploads, 0) << "the hint's picture went up at load";
+    const Picture same = Render();
+    EXPECT_EQ(shown.rgba, same.rgba) << "a prepared text draws as one made at its first draw";
+    const UiRect r = Find("Hud/Hint/Line")->Get<RectWidget>()->ScreenRect();
+    int lit = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
+        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x)
+            lit += shown.At(x, y).Brightness() > 600 ? 1 : 0;
+    EXPECT_GT(lit, 20) << "the line is drawn";
+    const Rgb picture = shown.At(Find("Hud/Hint/Picture")->Get<RectWidget>()->ScreenRect().Center());
+    EXPECT_GT(picture.g, 200);
+    EXPECT_LT(picture.r + picture.b, 60);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, HiddenTextPictureTest,
+                         ::testing::Values(HiddenTextCase{"small_print", 36, 0},
+                                           HiddenTextCase{"title", 384, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Play shows a dirty surface through a compact working copy of its mask. The load draws such a copy
+// once, made from the material's mask, and leaves the material, the mask and the GPU as they were.
+TEST_F(PrepareOnLoadPictureTest, TheWorkingMaskWarmUpLeavesTheSceneAndGpuAsTheyWere) {
+    if (IsSkipped()) return;
+    auto mask = std::make_shared<Texture>(8, 8, "dirt mask");
+    for (int i = 0; i < 8; ++i) mask->SetPixel(i, i, {0, 1, 0, 1});  // dirt on the diagonal only
+    mask->Apply();
+    material_->Shader("dirty_surface");
+    material_->SetTexture("_DirtMask", mask);
+    const uint64_t version = material_->Version();
+    (void)Render();
+    EXPECT_EQ(material_->GetTexture("_DirtMask"), mask);
+    EXPECT_EQ(material_->Version(), version);
+    EXPECT_FALSE(mask->Compact()) << "the copy was compacted, not the asset";
+    EXPECT_TRUE(mask->Mipmaps());
+    EXPECT_EQ(GetRenderer().GpuTextureBytes(), 16 * 16 * 4 + 8 * 8 * 4 + 8 * 8 * 4)
+        << "the art, the mask and the sprite; no copy left behind";
+
+    // As play starts: the object shows through its own compact copy, drawn as any compact mask.
+    auto working = mask->Clone("dirt mask (working copy)");
+    working->MakeCompact();
+    working->Mipmaps(false);
+    working->Apply();
+    material_->SetTexture("_DirtMask", working);
+    Find("Level")->SetActive(true);
+    const Picture shown = Render();
+    EXPECT_EQ(GetRenderer().LastFrame().fullTextureUploads, 1) << "the working copy, new this frame";
+    const Rgb centre = shown.At(kWidth / 2, kHeight / 2);
+    EXPECT_FALSE(centre.b > 200 && centre.r < 60 && centre.g < 60) << "the surface, not the sky";
 }
 
 }  // namespace

@@ -22,14 +22,15 @@ struct Packed {
     std::vector<uint8_t> pixels;  // one coverage byte per texel, top row first
 };
 
+// Small sizes get twice the horizontal samples: sharper stems for the HUD's small print.
+unsigned OversampleFor(int pixelHeight) {
+    return pixelHeight < 40 ? 2 : 1;
+}
+
 // Rasterises the ranges into the smallest square they fit in, doubling from a guess.
-Result<Packed> Pack(const FontFace& face, int pixelHeight, stbtt_pack_range* ranges, int rangeCount,
-                    int glyphCount) {
-    // Small sizes get twice the horizontal samples: sharper stems for the HUD's small print.
-    const unsigned oversample = pixelHeight < 40 ? 2 : 1;
-    Packed out{256, {}};
-    while (out.side * out.side < pixelHeight * pixelHeight * glyphCount * static_cast<int>(oversample) / 2)
-        out.side *= 2;
+Result<Packed> Pack(const FontFace& face, int pixelHeight, stbtt_pack_range* ranges, int rangeCount) {
+    const unsigned oversample = OversampleFor(pixelHeight);
+    Packed out{FontAtlas::FirstSide(pixelHeight), {}};
     for (; out.side <= kLargestAtlas; out.side *= 2) {
         out.pixels.assign(static_cast<size_t>(out.side) * static_cast<size_t>(out.side), 0);
         stbtt_pack_context context;
@@ -71,6 +72,14 @@ gl::Texture UploadCoverage(const Packed& packed) {
 
 }  // namespace
 
+int FontAtlas::FirstSide(int pixelHeight) {
+    int side = 256;
+    while (side * side <
+           pixelHeight * pixelHeight * static_cast<int>(kGlyphCount * OversampleFor(pixelHeight)) / 2)
+        side *= 2;
+    return side;
+}
+
 FontAtlas::FontAtlas(Key, const FontFace& face, int pixelHeight)
     : face_(face),
       pixelHeight_(pixelHeight),
@@ -104,8 +113,7 @@ Result<std::unique_ptr<FontAtlas>> FontAtlas::Bake(const FontFace& face, int pix
                      chars.data() + first};
         first += static_cast<size_t>(count);
     }
-    auto packed = Pack(face, pixelHeight, ranges.data(), static_cast<int>(ranges.size()),
-                       static_cast<int>(kGlyphCount));
+    auto packed = Pack(face, pixelHeight, ranges.data(), static_cast<int>(ranges.size()));
     if (!packed) return Error{packed.error()};
     const float inv = 1.0f / static_cast<float>(packed->side);
     for (size_t i = 0; i < kGlyphCount; ++i) {

@@ -37,6 +37,9 @@ class FontAtlas {
     };
 
     static Result<std::unique_ptr<FontAtlas>> Bake(const FontFace& face, int pixelHeight);
+    // The side of the square atlas Bake tries first for that size: what it costs to hold, unless the
+    // glyphs turn out not to fit (then it doubles).
+    static int FirstSide(int pixelHeight);
     struct Key {};
     FontAtlas(Key, const FontFace& face, int pixelHeight);
 

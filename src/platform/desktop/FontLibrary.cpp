@@ -56,11 +56,21 @@ std::optional<std::filesystem::path> FontLibrary::Find(const std::string& fileNa
     return std::nullopt;
 }
 
-FontLibrary::Sized FontLibrary::Get(bool bold, float pixelHeight) {
-    const FontFace* face = bold && bold_ ? bold_.get() : regular_.get();
-    if (face == nullptr || !(pixelHeight > 0)) return {};
+int FontLibrary::RasterFor(float pixelHeight) {
     const int wanted = std::max(1, static_cast<int>(std::lround(pixelHeight)));
-    const int raster = std::min(wanted, kLargestRaster);
+    return std::min(wanted, kLargestRaster);
+}
+
+void FontLibrary::Prepare(bool bold, float pixelHeight, int largestSide) {
+    if (FaceFor(bold) == nullptr || !(pixelHeight > 0)) return;
+    if (FontAtlas::FirstSide(RasterFor(pixelHeight)) > largestSide) return;
+    (void)Get(bold, pixelHeight);
+}
+
+FontLibrary::Sized FontLibrary::Get(bool bold, float pixelHeight) {
+    const FontFace* face = FaceFor(bold);
+    if (face == nullptr || !(pixelHeight > 0)) return {};
+    const int raster = RasterFor(pixelHeight);
     const auto key = std::make_pair(face == bold_.get(), raster);
     auto it = atlases_.find(key);
     if (it == atlases_.end()) {

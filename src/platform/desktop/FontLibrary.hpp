@@ -32,12 +32,19 @@ class FontLibrary {
 
     // The atlas for text `pixelHeight` pixels high; no atlas when there is no font.
     Sized Get(bool bold, float pixelHeight);
+    // Makes that atlas now, ahead of its first draw, if it is no larger than `largestSide` pixels a side;
+    // a larger one is left for its first draw.
+    void Prepare(bool bold, float pixelHeight, int largestSide);
     bool HasFont() const { return regular_ != nullptr; }
+    size_t AtlasCount() const { return atlases_.size(); }
 
     // The first of the searched places that holds `fileName`.
     static std::optional<std::filesystem::path> Find(const std::string& fileName);
 
   private:
+    const FontFace* FaceFor(bool bold) const { return bold && bold_ ? bold_.get() : regular_.get(); }
+    static int RasterFor(float pixelHeight);
+
     std::unique_ptr<FontFace> regular_;
     std::unique_ptr<FontFace> bold_;
     std::map<std::pair<bool, int>, std::unique_ptr<FontAtlas>> atlases_;

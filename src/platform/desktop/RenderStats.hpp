@@ -14,6 +14,7 @@ struct RenderStats {
     int fullTextureUploads = 0;  // whole textures sent (first use, or the texture asked for it)
     int rectUploads = 0;         // changed rectangles sent
     int64_t texelsUploaded = 0;  // in both kinds together
+    int glyphAtlasesMade = 0;    // UI text sizes rasterised (about a millisecond each)
     // Fragment shader invocations of each stage, when the renderer counts them (see
     // Renderer::CountFragments); -1 when it does not.
     int64_t fragmentsWorld = -1;    // the 3D scene: meshes, sky and ground, particles

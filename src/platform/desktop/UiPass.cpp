@@ -23,6 +23,11 @@ constexpr UiPass::Look kPressed{0.0f, 0.7f, 1.0f};
 constexpr UiPass::Look kNotInteractable{0.65f, 0.8f, 0.5f};
 constexpr Color kJoystickBase{1, 1, 1, 0.28f};
 constexpr Color kJoystickKnob{1, 1, 1, 0.75f};
+// Rasterising a glyph atlas takes about a millisecond a size, so the load makes those of the scene's
+// hidden texts too (the hint a level shows as play starts): those of small print, up to this side
+// (256 KB each; four times that in the browser, which keeps them RGBA). A panel title's atlas costs 1
+// to 4 MB, and its panel opens on an event later in play: it is made when first drawn.
+constexpr int kPreparedAtlasSide = 512;
 
 // A white disc with a soft rim, for joysticks that bring no picture of their own.
 TexturePtr MakeDisc() {
@@ -64,6 +69,7 @@ UiPass::UiPass(ShaderCache& shaders, TextureCache& textures)
     : shaders_(shaders), textures_(textures), layout_(fonts_), disc_(MakeDisc()) {}
 
 void UiPass::Draw(Scene& scene, int width, int height, RenderStats& stats) {
+    const size_t atlases = fonts_.AtlasCount();
     // 1. What to draw, in drawing order, and how buttons change their graphics' colours.
     Collect(scene);
     if (widgets_.empty()) return;
@@ -88,6 +94,7 @@ void UiPass::Draw(Scene& scene, int width, int height, RenderStats& stats) {
     batch_.Draw(program, stats);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
+    stats.glyphAtlasesMade += static_cast<int>(fonts_.AtlasCount() - atlases);
 }
 
 void UiPass::Collect(Scene& scene) {
@@ -165,17 +172,37 @@ void UiPass::AddRawImage(const RawImage& image) {
                    color);
 }
 
-void UiPass::AddText(const Text& text) {
-    const Look look = LookOf(text);
+std::vector<TextRun> UiPass::RunsOf(const Text& text) {
     const RectWidget* rect = text.Rect();
-    const float scale = rect->ScaleFactor();
+    const float scale = rect ? rect->ScaleFactor() : 1.0f;
     std::vector<TextRun> runs;
     if (const auto* rich = dynamic_cast<const RichText*>(&text)) {
         for (const TextSpan& s : rich->Spans()) runs.push_back({s.text, s.color, s.size * scale, s.bold});
     } else {
         runs.push_back({text.text, text.color, text.fontSize * scale, false});
     }
-    for (const PlacedGlyph& g : layout_.Place(runs, rect->ScreenRect(), text.alignment)) {
+    return runs;
+}
+
+void UiPass::Prepare(Scene& scene, RenderStats& stats) {
+    const size_t atlases = fonts_.AtlasCount();
+    for (Component* c : scene.OrderedComponents()) {
+        if (const auto* image = dynamic_cast<const Image*>(c)) {
+            (void)textures_.Get(image->sprite);
+        } else if (const auto* raw = dynamic_cast<const RawImage*>(c)) {
+            (void)textures_.Get(raw->texture);
+        } else if (const auto* text = dynamic_cast<const Text*>(c)) {
+            for (const TextRun& run : RunsOf(*text))
+                fonts_.Prepare(run.bold, run.pixelSize, kPreparedAtlasSide);
+        }
+    }
+    stats.glyphAtlasesMade += static_cast<int>(fonts_.AtlasCount() - atlases);
+}
+
+void UiPass::AddText(const Text& text) {
+    const Look look = LookOf(text);
+    const RectWidget* rect = text.Rect();
+    for (const PlacedGlyph& g : layout_.Place(RunsOf(text), rect->ScreenRect(), text.alignment)) {
         const Vec4 color = Apply(look, g.color);
         if (color.w > 0) batch_.AddQuad(g.texture, g.rect, g.uv, color);
     }

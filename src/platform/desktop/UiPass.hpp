@@ -36,6 +36,10 @@ class UiPass {
     UiPass(ShaderCache& shaders, TextureCache& textures);
 
     void Draw(Scene& scene, int width, int height, RenderStats& stats);
+    // Sends the pictures of every image and raw image of the scene, hidden ones included, and rasterises
+    // the glyphs of every text at the size it is drawn at: a HUD panel shown once play starts then costs
+    // no upload and no glyph atlas in that frame.
+    void Prepare(Scene& scene, RenderStats& stats);
 
   private:
     void Collect(Scene& scene);
@@ -46,6 +50,8 @@ class UiPass {
     void AddImage(const Image& image);
     void AddRawImage(const RawImage& image);
     void AddText(const Text& text);
+    // The text's runs at their on-screen pixel sizes.
+    static std::vector<TextRun> RunsOf(const Text& text);
     void AddJoystick(const JoystickWidget& joystick);
 
     ShaderCache& shaders_;
