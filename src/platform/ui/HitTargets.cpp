@@ -25,9 +25,8 @@ void HitTargets::Build(Scene& scene) {
     for (Graphic* graphic : scene.Running<Graphic>()) {
         const RectWidget* rect = graphic->Rect();
         if (rect == nullptr) continue;
-        const Canvas* canvas = rect->GetCanvas();
-        if (canvas == nullptr) continue;
-        targets_.push_back({graphic, canvas, NodeOf(rect)});
+        const int node = NodeOf(rect);
+        if (nodes_[node].canvas >= 0) targets_.push_back({graphic, canvases_[nodes_[node].canvas], node});
     }
     scales_.assign(canvases_.size(), 0.0f);
     scaleMoved_.assign(canvases_.size(), true);
@@ -40,17 +39,24 @@ int HitTargets::NodeOf(const RectWidget* widget) {
     // The same cases, in the same order, as RectWidget::ScreenRect().
     Node node{widget, nullptr, -1, -1, Place::Anchored};
     const SceneObject* object = widget->Object();
-    if (object->Get<Canvas>() != nullptr) {
+    if (const Canvas* own = object->Get<Canvas>()) {
         node.place = Place::Screen;
-    } else if (const LayoutGroup* group = LayoutGroup::Of(*widget)) {
-        node.place = Place::InGroup;
-        node.group = group;
+        node.canvas = CanvasSlot(own);
     } else {
-        if (const Canvas* canvas = widget->GetCanvas()) node.canvas = CanvasSlot(canvas);
+        if (const LayoutGroup* group = LayoutGroup::Of(*widget)) {
+            node.place = Place::InGroup;
+            node.group = group;
+        }
+        // One climb finds both the parent widget and the nearest canvas: a parent widget is never on
+        // a canvas's object (the climb stops at the canvas first), so the canvas is the parent's.
         for (const SceneObject* o = object->Parent(); o != nullptr; o = o->Parent()) {
-            if (o->Get<Canvas>() != nullptr) break;
+            if (const Canvas* canvas = o->Get<Canvas>()) {
+                node.canvas = CanvasSlot(canvas);
+                break;
+            }
             if (const RectWidget* parent = o->Get<RectWidget>()) {
                 node.parent = NodeOf(parent);  // parents come first, so one pass in order lays out all
+                node.canvas = nodes_[node.parent].canvas;
                 break;
             }
         }
