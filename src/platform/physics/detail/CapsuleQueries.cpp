@@ -165,15 +165,18 @@ class MeshView {
         core_.center = toLocal * (DVec3(center) - origin_);
         core_.axis = toLocal * DVec3(0, 0.5 * std::max(0.0f, capsule.height - 2 * capsule.radius), 0);
         core_.radius = capsule.radius;
+        low_ = Vec3(core_.center - core_.axis);
+        high_ = Vec3(core_.center + core_.axis);
     }
     const CapsuleCore& Core() const { return core_; }
     DVec3 ToLocal(Vec3 direction) const { return glm::conjugate(rotation_) * DVec3(direction); }
     Vec3 DirectionToWorld(DVec3 v) const { return Vec3(rotation_ * v); }
     Vec3 PointToWorld(DVec3 p) const { return Vec3(origin_ + rotation_ * p); }
 
-    // Visits each triangle whose box meets the capsule's, swept by `motion` (in the object's axes).
+    // Visits each triangle whose box meets the capsule's, swept by `motion` (in the object's axes), and
+    // that lies within `*travel` of the capsule (which the visit may shorten as it finds nearer touches).
     template <typename Visit>
-    void ForEachTriangle(DVec3 motion, Visit visit) const {
+    void ForEachTriangle(DVec3 motion, const double* travel, Visit visit) const {
         const DVec3 ends[4] = {core_.center - core_.axis, core_.center + core_.axis,
                                core_.center - core_.axis + motion, core_.center + core_.axis + motion};
         DVec3 low = ends[0], high = ends[0];
@@ -182,7 +185,7 @@ class MeshView {
             high = glm::max(high, e);
         }
         const DVec3 pad(core_.radius + 1e-3);
-        Triangles<Visit> triangles(visit);
+        Triangles<Visit> triangles(*this, travel, visit);
         static_cast<const btConcaveShape*>(body_.Object().getCollisionShape())
             ->processAllTriangles(&triangles, ToBt(Vec3(low - pad)), ToBt(Vec3(high + pad)));
     }
@@ -190,11 +193,17 @@ class MeshView {
   private:
     template <typename Visit>
     struct Triangles final : btTriangleCallback {
-        explicit Triangles(Visit& visit) : visit(visit) {}
+        Triangles(const MeshView& view, const double* travel, Visit& visit) : view(view), travel(travel), visit(visit) {}
         void processTriangle(btVector3* t, int, int) override {
-            const DVec3 corners[3] = {DVec3(FromBt(t[0])), DVec3(FromBt(t[1])), DVec3(FromBt(t[2]))};
-            visit(corners);
+            const Vec3 corners[3] = {FromBt(t[0]), FromBt(t[1]), FromBt(t[2])};
+            if (TriangleOutOfReach(view.low_, view.high_, static_cast<float>(view.core_.radius),
+                                   static_cast<float>(*travel), corners))
+                return;
+            const DVec3 precise[3] = {DVec3(corners[0]), DVec3(corners[1]), DVec3(corners[2])};
+            visit(precise);
         }
+        const MeshView& view;
+        const double* travel;
         Visit& visit;
     };
 
@@ -202,6 +211,7 @@ class MeshView {
     DVec3 origin_{0};
     glm::dquat rotation_{1, 0, 0, 0};
     CapsuleCore core_;
+    Vec3 low_{0}, high_{0};  // the segment's ends in single precision, for the first test
 };
 
 // The exact sweep of a mesh collider, into `nearest` if it is nearer than what it holds.
@@ -211,7 +221,7 @@ void MeshSweep(const ColliderBody& body, const Capsule& capsule, Vec3 from, Vec3
     const DVec3 localDir = mesh.ToLocal(dir);
     double reach = static_cast<double>(nearest.m_closestHitFraction) * length;
     std::optional<TriangleContact> best;
-    mesh.ForEachTriangle(localDir * reach, [&](const DVec3(&triangle)[3]) {
+    mesh.ForEachTriangle(localDir * reach, &reach, [&](const DVec3(&triangle)[3]) {
         const auto hit = SweepCapsuleTriangle(mesh.Core(), localDir, reach, triangle);
         if (!hit || (best && hit->distance >= best->distance)) return;
         best = hit;
@@ -228,7 +238,8 @@ void MeshSweep(const ColliderBody& body, const Capsule& capsule, Vec3 from, Vec3
 std::optional<RoundOverlap> MeshOverlap(const ColliderBody& body, const Capsule& capsule, Vec3 center) {
     const MeshView mesh(body, capsule, center);
     std::optional<TriangleContact> deepest;
-    mesh.ForEachTriangle(DVec3(0), [&](const DVec3(&triangle)[3]) {
+    const double still = 0;
+    mesh.ForEachTriangle(DVec3(0), &still, [&](const DVec3(&triangle)[3]) {
         const auto overlap = CapsuleTriangleOverlap(mesh.Core(), triangle);
         if (overlap && (!deepest || overlap->distance > deepest->distance)) deepest = overlap;
     });

@@ -138,18 +138,6 @@ std::optional<double> EnterSlab(const CapsuleCore& c, DVec3 dir, DVec3 base, DVe
     return (side * c.radius - h0) / speed;
 }
 
-// The centre travels at least as far as the segment's gap to the triangle, less the radius, before they
-// touch; and the gap is at least the gap to the triangle's centroid less the triangle's reach from it.
-// Most triangles the tree hands out lie too far for the sweep by this measure.
-bool OutOfReach(const CapsuleCore& c, double maxDistance, const DVec3 (&t)[3]) {
-    const DVec3 mid = (t[0] + t[1] + t[2]) / 3.0;
-    double reach2 = 0;
-    for (const DVec3& v : t) reach2 = std::max(reach2, glm::dot(v - mid, v - mid));
-    const DVec3 gap = mid - ClosestOnSegment(mid, c.center - c.axis, c.center + c.axis);
-    const double limit = maxDistance + c.radius + std::sqrt(reach2);
-    return glm::dot(gap, gap) > limit * limit;
-}
-
 // The two copies of the triangle at the ends of the segment, met flat on.
 void SweepCaps(const CapsuleCore& c, DVec3 dir, const DVec3 (&t)[3], DVec3 n, Nearest& nearest) {
     for (const double end : {-1.0, 1.0}) {
@@ -250,7 +238,6 @@ TriangleContact DeepestCrossing(const CapsuleCore& c, const DVec3 (&t)[3], DVec3
 std::optional<TriangleContact> SweepCapsuleTriangle(const CapsuleCore& capsule, DVec3 direction,
                                                     double maxDistance, const DVec3 (&triangle)[3]) {
     const double r = capsule.radius;
-    if (OutOfReach(capsule, maxDistance, triangle)) return std::nullopt;
     const auto n = UnitNormal(triangle);
     if (n) {
         // The segment's ends are its nearest and farthest points from the plane: when both stay beyond
@@ -285,13 +272,32 @@ std::optional<TriangleContact> SweepCapsuleTriangle(const CapsuleCore& capsule, 
 
 std::optional<TriangleContact> CapsuleTriangleOverlap(const CapsuleCore& capsule, const DVec3 (&triangle)[3]) {
     const double r = capsule.radius;
-    if (OutOfReach(capsule, 0, triangle)) return std::nullopt;
     const DVec3 p0 = capsule.center - capsule.axis, p1 = capsule.center + capsule.axis;
     const ClosestPair closest = SegmentTriangle(p0, p1, triangle);
     if (!(closest.distance2 < r * r)) return std::nullopt;
     const double len = std::sqrt(closest.distance2);
     if (len > 1e-9) return TriangleContact{r - len, (closest.onSegment - closest.onTriangle) / len, closest.onTriangle};
     return DeepestCrossing(capsule, triangle, closest.onTriangle);
+}
+
+bool TriangleOutOfReach(Vec3 low, Vec3 high, float radius, float travel, const Vec3 (&t)[3]) {
+    // A millimetre to spare for the rounding of single precision.
+    const float near = travel + radius + 1e-3f;
+    // The gap between the triangle's box and the segment's box.
+    const Vec3 boxLow = glm::min(t[0], glm::min(t[1], t[2])), boxHigh = glm::max(t[0], glm::max(t[1], t[2]));
+    const Vec3 segLow = glm::min(low, high), segHigh = glm::max(low, high);
+    const Vec3 apart = glm::max(Vec3(0), glm::max(boxLow - segHigh, segLow - boxHigh));
+    if (glm::dot(apart, apart) > near * near) return true;
+    // The gap to the centroid, less the triangle's reach from it.
+    const Vec3 mid = (t[0] + t[1] + t[2]) / 3.0f;
+    float reach2 = 0;
+    for (const Vec3& v : t) reach2 = std::max(reach2, glm::dot(v - mid, v - mid));
+    const Vec3 segment = high - low;
+    const float length2 = glm::dot(segment, segment);
+    const float along = length2 > 0 ? std::clamp(glm::dot(mid - low, segment) / length2, 0.0f, 1.0f) : 0.0f;
+    const Vec3 gap = mid - (low + segment * along);
+    const float limit = near + std::sqrt(reach2);
+    return glm::dot(gap, gap) > limit * limit;
 }
 
 }  // namespace jw::physics_detail
