@@ -173,8 +173,8 @@ class MeshView {
     Vec3 DirectionToWorld(DVec3 v) const { return Vec3(rotation_ * v); }
     Vec3 PointToWorld(DVec3 p) const { return Vec3(origin_ + rotation_ * p); }
 
-    // Visits each triangle whose box meets the capsule's, swept by `motion` (in the object's axes), and
-    // that lies within `*travel` of the capsule (which the visit may shorten as it finds nearer touches).
+    // Visits each triangle near the capsule's box, swept by `motion` (in the object's axes), that lies
+    // within `*travel` of the capsule (which the visit may shorten as it finds nearer touches).
     template <typename Visit>
     void ForEachTriangle(DVec3 motion, const double* travel, Visit visit) const {
         const DVec3 ends[4] = {core_.center - core_.axis, core_.center + core_.axis,
@@ -185,28 +185,17 @@ class MeshView {
             high = glm::max(high, e);
         }
         const DVec3 pad(core_.radius + 1e-3);
-        Triangles<Visit> triangles(*this, travel, visit);
-        static_cast<const btConcaveShape*>(body_.Object().getCollisionShape())
-            ->processAllTriangles(&triangles, ToBt(Vec3(low - pad)), ToBt(Vec3(high + pad)));
+        const auto& shape = *static_cast<const btConcaveShape*>(body_.Object().getCollisionShape());
+        const float radius = static_cast<float>(core_.radius);
+        for (const NearTriangle& t : body_.Near().Around(shape, Vec3(low - pad), Vec3(high + pad))) {
+            if (TriangleOutOfReach(low_, high_, radius, static_cast<float>(*travel), t.low, t.high, t.mid, t.reach))
+                continue;
+            const DVec3 precise[3] = {DVec3(t.corners[0]), DVec3(t.corners[1]), DVec3(t.corners[2])};
+            visit(precise);
+        }
     }
 
   private:
-    template <typename Visit>
-    struct Triangles final : btTriangleCallback {
-        Triangles(const MeshView& view, const double* travel, Visit& visit) : view(view), travel(travel), visit(visit) {}
-        void processTriangle(btVector3* t, int, int) override {
-            const Vec3 corners[3] = {FromBt(t[0]), FromBt(t[1]), FromBt(t[2])};
-            if (TriangleOutOfReach(view.low_, view.high_, static_cast<float>(view.core_.radius),
-                                   static_cast<float>(*travel), corners))
-                return;
-            const DVec3 precise[3] = {DVec3(corners[0]), DVec3(corners[1]), DVec3(corners[2])};
-            visit(precise);
-        }
-        const MeshView& view;
-        const double* travel;
-        Visit& visit;
-    };
-
     const ColliderBody& body_;
     DVec3 origin_{0};
     glm::dquat rotation_{1, 0, 0, 0};

@@ -280,23 +280,18 @@ std::optional<TriangleContact> CapsuleTriangleOverlap(const CapsuleCore& capsule
     return DeepestCrossing(capsule, triangle, closest.onTriangle);
 }
 
-bool TriangleOutOfReach(Vec3 low, Vec3 high, float radius, float travel, const Vec3 (&t)[3]) {
+bool TriangleOutOfReach(Vec3 low, Vec3 high, float radius, float travel, Vec3 boxLow, Vec3 boxHigh, Vec3 mid,
+                        float reach) {
     // A millimetre to spare for the rounding of single precision.
     const float near = travel + radius + 1e-3f;
-    // The gap between the triangle's box and the segment's box.
-    const Vec3 boxLow = glm::min(t[0], glm::min(t[1], t[2])), boxHigh = glm::max(t[0], glm::max(t[1], t[2]));
     const Vec3 segLow = glm::min(low, high), segHigh = glm::max(low, high);
     const Vec3 apart = glm::max(Vec3(0), glm::max(boxLow - segHigh, segLow - boxHigh));
     if (glm::dot(apart, apart) > near * near) return true;
-    // The gap to the centroid, less the triangle's reach from it.
-    const Vec3 mid = (t[0] + t[1] + t[2]) / 3.0f;
-    float reach2 = 0;
-    for (const Vec3& v : t) reach2 = std::max(reach2, glm::dot(v - mid, v - mid));
     const Vec3 segment = high - low;
     const float length2 = glm::dot(segment, segment);
     const float along = length2 > 0 ? std::clamp(glm::dot(mid - low, segment) / length2, 0.0f, 1.0f) : 0.0f;
     const Vec3 gap = mid - (low + segment * along);
-    const float limit = near + std::sqrt(reach2);
+    const float limit = near + reach;
     return glm::dot(gap, gap) > limit * limit;
 }
 

@@ -25,12 +25,14 @@ struct TriangleContact {
     DVec3 point{0};       // where on the triangle the capsule touches it
 };
 
-// Whether the triangle lies too far from the segment from `low` to `high` for a capsule of `radius`
-// moving up to `travel` to touch it: the centre travels at least as far as the segment's gap to the
-// triangle, less the radius, and the gap is at least the gap between their boxes, and the gap to the
-// triangle's centroid less the triangle's reach from it. In single precision, on the corners as the mesh holds them, so that most
-// triangles a mesh's tree hands out cost a few multiplications (it passes a millimetre more as near).
-bool TriangleOutOfReach(Vec3 low, Vec3 high, float radius, float travel, const Vec3 (&triangle)[3]);
+// Whether a triangle (its box, centroid and reach from it) lies too far from the segment from `low` to
+// `high` for a capsule of `radius` moving up to `travel` to touch it: the centre travels at least as
+// far as the segment's gap to the triangle, less the radius, and the gap is at least the gap between
+// their boxes, and the gap to the triangle's centroid less the triangle's reach from it. In single
+// precision, so that most triangles near a query cost a few multiplications (it passes a millimetre
+// more as near).
+bool TriangleOutOfReach(Vec3 low, Vec3 high, float radius, float travel, Vec3 boxLow, Vec3 boxHigh, Vec3 mid,
+                        float reach);
 
 // The first touch of the capsule moving along the unit `direction` within `maxDistance`. A capsule that
 // starts within its radius of the triangle touches it at 0 if it moves further in, and not at all

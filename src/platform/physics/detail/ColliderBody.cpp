@@ -54,6 +54,7 @@ ColliderBody::~ColliderBody() = default;
 
 Status ColliderBody::Rebuild(const ColliderShape& shape) {
     requested_ = shape;
+    near_.Clear();
     active_ = nullptr;
     object_.setCollisionShape(nullptr);
     owned_.reset();

@@ -12,6 +12,7 @@
 #include "platform/base/Result.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/detail/MeshShape.hpp"
+#include "platform/physics/detail/NearTriangles.hpp"
 
 namespace jw::physics_detail {
 
@@ -45,6 +46,8 @@ class ColliderBody {
     bool HasShape() const { return active_ != nullptr; }
     const ColliderShape& Built() const { return *requested_; }
     const MeshShape* Mesh() const { return mesh_.get(); }
+    // A mesh collider's triangles near its recent capsule queries (kept by the queries themselves).
+    NearTriangles& Near() const { return near_; }
 
     void Place(const Pose& pose);
     const Pose& Placed() const { return pose_; }
@@ -68,6 +71,7 @@ class ColliderBody {
     btCollisionShape* active_ = nullptr;       // owned_, or the shared mesh tree at unit scale
     Pose pose_;
     bool placed_ = false;
+    mutable NearTriangles near_;
     Vec3 center_{0, 0, 0};
 };
 

@@ -1,0 +1,53 @@
+#include "platform/physics/detail/NearTriangles.hpp"
+
+#include <BulletCollision/CollisionShapes/btConcaveShape.h>
+#include <BulletCollision/CollisionShapes/btTriangleCallback.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/detail/BulletMath.hpp"
+
+namespace jw::physics_detail {
+
+namespace {
+
+struct Gather final : btTriangleCallback {
+    explicit Gather(std::vector<NearTriangle>& out) : out(out) {}
+    void processTriangle(btVector3* t, int, int) override {
+        NearTriangle n;
+        for (int k = 0; k < 3; ++k) n.corners[k] = FromBt(t[k]);
+        n.low = glm::min(n.corners[0], glm::min(n.corners[1], n.corners[2]));
+        n.high = glm::max(n.corners[0], glm::max(n.corners[1], n.corners[2]));
+        n.mid = (n.corners[0] + n.corners[1] + n.corners[2]) / 3.0f;
+        float reach2 = 0;
+        for (const Vec3& v : n.corners) reach2 = std::max(reach2, glm::dot(v - n.mid, v - n.mid));
+        n.reach = std::sqrt(reach2);
+        out.push_back(n);
+    }
+    std::vector<NearTriangle>& out;
+};
+
+}  // namespace
+
+const std::vector<NearTriangle>& NearTriangles::Around(const btConcaveShape& shape, Vec3 low, Vec3 high) {
+    if (Holds(low, high)) return triangles_;
+    low_ = low - Vec3(kMargin);
+    high_ = high + Vec3(kMargin);
+    triangles_.clear();
+    Gather gather(triangles_);
+    shape.processAllTriangles(&gather, ToBt(low_), ToBt(high_));
+    gathered_ = true;
+    return triangles_;
+}
+
+void NearTriangles::Clear() {
+    gathered_ = false;
+    triangles_.clear();
+}
+
+bool NearTriangles::Holds(Vec3 low, Vec3 high) const {
+    return gathered_ && glm::all(glm::greaterThanEqual(low, low_)) && glm::all(glm::lessThanEqual(high, high_));
+}
+
+}  // namespace jw::physics_detail

@@ -1,0 +1,46 @@
+// NearTriangles: the triangles of one mesh collider near its recent capsule queries, in the collider's
+// own axes, each with its box, centroid and reach from the centroid.
+//
+// The character mover makes several capsule queries a frame about the same place (the move across, a
+// step's rise, slide and drop, the drop to the ground), and the next frames' queries are a few
+// centimetres on. So the triangles are gathered from the mesh's tree once for the queries' box grown by
+// a margin, and each query within that region walks the short list instead of the tree. The list is
+// in the mesh's own axes, so it holds while the collider is moved or turned; it is gathered again for
+// a query outside the region, and dropped when the collider's shape is rebuilt. Queries run on one
+// thread, as the physics world's do.
+#pragma once
+
+#include <vector>
+
+#include "platform/math/Math.hpp"
+
+class btConcaveShape;
+
+namespace jw::physics_detail {
+
+struct NearTriangle {
+    Vec3 corners[3];
+    Vec3 low, high;  // its box
+    Vec3 mid;        // its centroid
+    float reach = 0;  // the farthest corner from the centroid
+};
+
+class NearTriangles {
+  public:
+    // How far beyond a query's box the triangles are gathered, in metres: a walking player's next few
+    // frames of queries fall within it.
+    static constexpr float kMargin = 0.1f;
+
+    // The triangles whose boxes meet the box from `low` to `high` (and maybe a few more near it).
+    const std::vector<NearTriangle>& Around(const btConcaveShape& shape, Vec3 low, Vec3 high);
+    void Clear();
+
+  private:
+    bool Holds(Vec3 low, Vec3 high) const;
+
+    bool gathered_ = false;
+    Vec3 low_{0}, high_{0};  // the region gathered
+    std::vector<NearTriangle> triangles_;
+};
+
+}  // namespace jw::physics_detail
