@@ -8,7 +8,9 @@
 // - the first frame after a scene's load, in a renderer of its own, against the median of the frames
 //   that follow it, with the draw of the load frame before it and the GPU texture memory after it (the hitch
 //   at level start: mask set-up, first uploads, shader compiles), and the resident memory the loaded
-//   scene added;
+//   scene added; beside it the same first frame drawn a second time (what its picture costs without
+//   first-use work: the part no warm-up can remove) and the second frame, in which the level shown by
+//   the first one runs its own set-up (its dirt masks' working copies, the player's start point);
 // - a frame while the gun sprays a dirty car up close, update and draw together.
 // Each figure is printed as a counter; the same program built from the tree before a change gives the
 // "before" figures.
@@ -186,8 +188,8 @@ BENCHMARK_CAPTURE(BM_ShadedPerPixel, yard50, std::string("yard"))->Unit(benchmar
 // timed apart from the thirty frames after it.
 void BM_FirstFrameAgainstMedian(benchmark::State& state, const std::string& scene) {
     if (!NeedsGpu(state)) return;
-    double first = 0, firstUpdate = 0, median = 0, resident = 0, firstTexels = 0, loadDraw = 0,
-           gpuTextures = 0;
+    double first = 0, firstUpdate = 0, firstAgain = 0, second = 0, median = 0, resident = 0, firstTexels = 0,
+           loadDraw = 0, gpuTextures = 0;
     for (auto _ : state) {
         Engine::Main().Reset();
         // A renderer of its own, as a fresh game's, so what other benchmarks sent does not hide the
@@ -208,6 +210,9 @@ void BM_FirstFrameAgainstMedian(benchmark::State& state, const std::string& scen
         Draw();
         first = Seconds(std::chrono::steady_clock::now() - start).count();
         firstTexels = static_cast<double>(gpu->renderer->LastFrame().texelsUploaded);
+        start = std::chrono::steady_clock::now();
+        Draw();
+        firstAgain = Seconds(std::chrono::steady_clock::now() - start).count();
         std::vector<double> frames;
         for (int i = 0; i < 30; ++i) {
             start = std::chrono::steady_clock::now();
@@ -215,6 +220,7 @@ void BM_FirstFrameAgainstMedian(benchmark::State& state, const std::string& scen
             Draw();
             frames.push_back(Seconds(std::chrono::steady_clock::now() - start).count());
         }
+        second = frames.front();
         std::nth_element(frames.begin(), frames.begin() + 15, frames.end());
         median = frames[15];
         resident = ResidentMb() - residentBefore;
@@ -224,13 +230,22 @@ void BM_FirstFrameAgainstMedian(benchmark::State& state, const std::string& scen
     state.counters["first_update_ms"] = firstUpdate * 1e3;
     state.counters["median_ms"] = median * 1e3;
     state.counters["first_over_median"] = first / median;
+    state.counters["first_again_ms"] = firstAgain * 1e3;
+    state.counters["second_ms"] = second * 1e3;
+    state.counters["second_over_median"] = second / median;
     state.counters["allowed"] = 2;
-    // The same benchmark's median of three runs on this machine before the renderer sent a scene's
-    // hidden objects at its first draw (nothing recorded for the other scenes).
-    static const std::map<std::string, double> kBefore = {
-        {"gameplay_0", 3.04}, {"gameplay_1", 1.56}, {"gameplay_2", 3.08}, {"gameplay_3", 1.74}};
-    if (auto it = kBefore.find(scene); it != kBefore.end())
-        state.counters["before_first_over_median"] = it->second;
+    // The same benchmark's median of three runs on this machine before the load made the glyph
+    // atlases of hidden texts and drew the dirt masks' working copies (nothing recorded for the other
+    // scenes). Before the renderer sent a scene's hidden objects at its first draw, the first frame
+    // stood at 3.04, 1.56, 3.08 and 1.74 times the median.
+    static const std::map<std::string, std::pair<double, double>> kBefore = {{"gameplay_0", {1.81, 1.26}},
+                                                                             {"gameplay_1", {1.36, 1.19}},
+                                                                             {"gameplay_2", {2.08, 1.68}},
+                                                                             {"gameplay_3", {1.24, 1.31}}};
+    if (auto it = kBefore.find(scene); it != kBefore.end()) {
+        state.counters["before_first_over_median"] = it->second.first;
+        state.counters["before_second_over_median"] = it->second.second;
+    }
     state.counters["first_texels_uploaded"] = firstTexels;
     state.counters["load_draw_ms"] = loadDraw * 1e3;
     state.counters["gpu_texture_MB"] = gpuTextures;
