@@ -44,8 +44,8 @@ TEST_F(ParticleSystemTest, StopEndsEmissionAndTheRestFadeOut) {
     StepSeconds(0.25);
     EXPECT_EQ(ps.Particles().size(), out) << "none born, none old enough to go";
     for (const auto& p : ps.Particles()) {
-        EXPECT_NEAR(p.color.a, 1.0f - p.age / p.lifetime, 1e-4f);
-        EXPECT_LT(p.color.a, 0.8f);
+        EXPECT_NEAR(ps.ColorOf(p).a, 1.0f - p.age / p.lifetime, 1e-4f);
+        EXPECT_LT(ps.ColorOf(p).a, 0.8f);
     }
     StepSeconds(0.8);
     EXPECT_TRUE(ps.Particles().empty());

@@ -62,8 +62,10 @@ void ParticlePass::Gather(Scene& scene, const SceneView& view) {
         if (!system->IsRunning()) continue;
         for (const ParticleSystem::Particle& p : system->Particles()) {
             const float depth = view.Depth(p.position);
-            if (depth <= 0 || p.size <= 0 || p.color.a <= 0) continue;
-            sprites_.push_back({p.position, p.size, p.color, depth});
+            if (depth <= 0 || p.size <= 0) continue;
+            const Color color = system->ColorOf(p);
+            if (color.a <= 0) continue;
+            sprites_.push_back({p.position, p.size, color, depth});
         }
     }
     std::sort(sprites_.begin(), sprites_.end(),

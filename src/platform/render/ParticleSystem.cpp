@@ -85,10 +85,10 @@ void ParticleSystem::Advance(float dt) {
         p.age += dt;
         p.velocity += pull;
         p.position += p.velocity * dt;
-        p.color = Mix(startColor, endColor, p.lifetime > 0 ? std::min(p.age / p.lifetime, 1.0f) : 1.0f);
         const Vec3 travelled = p.position - p.origin;
         if (p.age >= p.lifetime || glm::dot(travelled, travelled) >= p.reach * p.reach) continue;
-        particles_[kept++] = p;
+        if (&particles_[kept] != &p) particles_[kept] = p;
+        ++kept;
     }
     particles_.resize(kept);
 }
@@ -128,8 +128,11 @@ void ParticleSystem::Spawn() {
     p.velocity = t.DirectionToWorld(local) * startSpeed;
     p.lifetime = life;
     p.size = startSize;
-    p.color = startColor;
     particles_.push_back(p);
+}
+
+Color ParticleSystem::ColorOf(const Particle& p) const {
+    return Mix(startColor, endColor, p.lifetime > 0 ? std::min(p.age / p.lifetime, 1.0f) : 1.0f);
 }
 
 float ParticleSystem::NextRandom() {

@@ -22,7 +22,6 @@ class ParticleSystem : public Component {
         float age = 0;
         float lifetime = 0;
         float size = 0;
-        Color color;      // from startColor to endColor over the particle's life
         Vec3 origin;      // where it was emitted
         float reach = 0;  // metres from its origin at which it ends (it met a surface there)
     };
@@ -64,6 +63,9 @@ class ParticleSystem : public Component {
     void Clear();
 
     const std::vector<Particle>& Particles() const { return particles_; }
+    // A particle's colour, from startColor to endColor over its life: worked out when it is drawn
+    // rather than at every step of every particle.
+    Color ColorOf(const Particle& p) const;
 
     void OnCreate() override;
     void OnEnable() override;
