@@ -21,7 +21,7 @@ void HitTargets::Build(Scene& scene) {
     nodes_.clear();
     targets_.clear();
     canvases_.clear();
-    nodeIndex_.clear();
+    serial_ = ++lastSerial_;
     for (Graphic* graphic : scene.Running<Graphic>()) {
         const RectWidget* rect = graphic->Rect();
         if (rect == nullptr) continue;
@@ -35,35 +35,41 @@ void HitTargets::Build(Scene& scene) {
 }
 
 int HitTargets::NodeOf(const RectWidget* widget) {
-    if (auto it = nodeIndex_.find(widget); it != nodeIndex_.end()) return it->second;
+    if (widget->hitSerial_ == serial_) return widget->hitNode_;
     // The same cases, in the same order, as RectWidget::ScreenRect().
-    Node node{widget, nullptr, -1, -1, Place::Anchored};
+    Place place = Place::Anchored;
+    const LayoutGroup* group = nullptr;
+    int parent = -1, canvas = -1;
     const SceneObject* object = widget->Object();
     if (const Canvas* own = object->Get<Canvas>()) {
-        node.place = Place::Screen;
-        node.canvas = CanvasSlot(own);
+        place = Place::Screen;
+        canvas = CanvasSlot(own);
     } else {
-        if (const LayoutGroup* group = LayoutGroup::Of(*widget)) {
-            node.place = Place::InGroup;
-            node.group = group;
-        }
+        if ((group = LayoutGroup::Of(*widget)) != nullptr) place = Place::InGroup;
         // One climb finds both the parent widget and the nearest canvas: a parent widget is never on
         // a canvas's object (the climb stops at the canvas first), so the canvas is the parent's.
         for (const SceneObject* o = object->Parent(); o != nullptr; o = o->Parent()) {
-            if (const Canvas* canvas = o->Get<Canvas>()) {
-                node.canvas = CanvasSlot(canvas);
+            if (const Canvas* c = o->Get<Canvas>()) {
+                canvas = CanvasSlot(c);
                 break;
             }
-            if (const RectWidget* parent = o->Get<RectWidget>()) {
-                node.parent = NodeOf(parent);  // parents come first, so one pass in order lays out all
-                node.canvas = nodes_[node.parent].canvas;
+            if (const RectWidget* above = o->Get<RectWidget>()) {
+                parent = NodeOf(above);  // parents come first, so one pass in order lays out all
+                canvas = nodes_[parent].canvas;
                 break;
             }
         }
     }
-    const int index = static_cast<int>(nodes_.size());
-    nodes_.push_back(node);
-    nodeIndex_.emplace(widget, index);
+    // Filled in place: a whole node built aside and copied in stalls on its own stores.
+    Node& node = nodes_.emplace_back();
+    node.widget = widget;
+    node.group = group;
+    node.parent = parent;
+    node.canvas = canvas;
+    node.place = place;
+    const int index = static_cast<int>(nodes_.size()) - 1;
+    widget->hitSerial_ = serial_;
+    widget->hitNode_ = index;
     return index;
 }
 

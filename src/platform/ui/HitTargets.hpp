@@ -17,7 +17,6 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/ui/UiRect.hpp"
@@ -59,11 +58,11 @@ class HitTargets {
         bool Differs(const Fields& other) const;
     };
     struct Node {
-        const RectWidget* widget;
-        const LayoutGroup* group;  // for Place::InGroup
-        int parent;                // index of the parent widget's node; -1: the screen
-        int canvas;                // index into canvases_ of the nearest canvas; -1: none
-        Place place;
+        const RectWidget* widget = nullptr;
+        const LayoutGroup* group = nullptr;  // for Place::InGroup
+        int parent = -1;                     // index of the parent widget's node; -1: the screen
+        int canvas = -1;                     // index into canvases_ of the nearest canvas; -1: none
+        Place place = Place::Anchored;
         bool laidOut = false;  // since the shape was last worked out
         bool moved = false;    // its rect was laid out again in this test: its children follow
         Fields from{};         // what `rect` was laid out from (besides the parent's rect and the scale)
@@ -79,7 +78,8 @@ class HitTargets {
     const Scene* scene_ = nullptr;
     uint64_t builtAt_ = 0;  // TreeChanges::Count() when the shape was worked out
     std::vector<Node> nodes_;
-    std::unordered_map<const RectWidget*, int> nodeIndex_;
+    uint64_t serial_ = 0;  // this working-out's, told apart from every other HitTargets' by the widgets
+    static inline uint64_t lastSerial_ = 0;
     std::vector<Target> targets_;
     std::vector<const Canvas*> canvases_;
     std::vector<float> scales_;     // each canvas's scale at the last test

@@ -51,6 +51,7 @@ class RectWidget : public Component {
     };
 
   private:
+    friend class HitTargets;
     UiRect ParentRect() const;
     UiRect LayOut() const;
 
@@ -59,6 +60,9 @@ class RectWidget : public Component {
     mutable UiRect batchRect_;
     mutable uint64_t canvasSerial_ = 0;
     mutable Canvas* batchCanvas_ = nullptr;
+    // The hit test's kept layout: which working-out of it (by serial) gave this widget a node, and where.
+    mutable uint64_t hitSerial_ = 0;
+    mutable int hitNode_ = -1;
 };
 
 }  // namespace jw
