@@ -59,7 +59,14 @@ Mat4 Transform::LocalToWorld() const {
 }
 
 Mat4 Transform::WorldToLocal() const {
-    return glm::inverse(LocalToWorld());
+    // Kept until the world matrix changes: an unmoved parent is asked again and again as its children
+    // are placed in world space.
+    const uint64_t stamp = Refresh();
+    if (inverseStamp_ != stamp) {
+        inverse_ = glm::inverse(world_.matrix);
+        inverseStamp_ = stamp;
+    }
+    return inverse_;
 }
 
 Vec3 Transform::PointToWorld(Vec3 local) const {

@@ -104,6 +104,8 @@ class Transform {
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
     mutable World world_;
+    mutable Mat4 inverse_{1.0f};         // world_.matrix inverted, when inverseStamp_ is its stamp
+    mutable uint64_t inverseStamp_ = 0;  // stamps start at 1, so 0 is none
     mutable bool cached_ = false;
     mutable const Transform* cachedParent_ = nullptr;
     mutable uint64_t cachedParentStamp_ = 0;
