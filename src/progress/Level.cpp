@@ -27,7 +27,7 @@ void Level::Describe(TypeBuilder<Level>& t) {
     t.Operation("GlowingDirtArea", &Level::GlowingDirtArea);
 }
 
-void Level::OnFirstRun() {
+void Level::OnCreate() {
     PlacePlayer();
     if (GameManager* manager = GameManager::Instance())
         mgr = manager;

@@ -18,7 +18,7 @@ class Level : public Component {
     static constexpr const char* kTypeName = "Level";
     static void Describe(TypeBuilder<Level>& t);
 
-    void OnFirstRun() override;
+    void OnCreate() override;
 
     // Flashes the dirty objects' emission: bright after 0.1 s, settling dimmer 2 s later.
     void GlowingDirtArea();

@@ -36,7 +36,7 @@ json Get(DriverProcess& d, const std::string& path, const std::string& type, con
     return d.Send({{"cmd", "get"}, {"target", {{"path", path}, {"type", type}}}, {"field", field}});
 }
 
-void StartAt(DriverProcess& d, int mode, int level) {
+void StartAt(DriverProcess& d, int mode, int level, int frames = 10) {
     ASSERT_EQ(d.Send({{"cmd", "prefs"},
                       {"op", "set"},
                       {"key", "currentMode"},
@@ -51,7 +51,7 @@ void StartAt(DriverProcess& d, int mode, int level) {
               true);
     const json load = d.Send({{"cmd", "load"}, {"scene", 2 + mode}});
     ASSERT_EQ(load["ok"], true) << load.dump();
-    ASSERT_EQ(d.Send({{"cmd", "step"}, {"frames", 10}})["ok"], true);
+    ASSERT_EQ(d.Send({{"cmd", "step"}, {"frames", frames}})["ok"], true);
 }
 
 class GameplayScene : public ::testing::TestWithParam<ModeCase> {};
@@ -60,11 +60,18 @@ TEST_P(GameplayScene, ShowsTheSavedLevelWithItsObjectAndPlacesThePlayer) {
     const ModeCase& c = GetParam();
     DriverProcess d;
     const int level = c.levels - 1;  // the last level: every entry of the table must be there
-    StartAt(d, c.mode, level);
+    StartAt(d, c.mode, level, 1);
+    const std::string shown = "Levels/Level " + std::to_string(level + 1);
+    // The player stands at the level's start, on the ground, from the first frame drawn on.
+    const json start = d.Send({{"cmd", "object"}, {"target", shown + "/Start"}})["position"];
+    const json body = d.Send({{"cmd", "object"}, {"target", "Player/Body"}})["position"];
+    EXPECT_NEAR(body[0].get<double>(), start[0].get<double>(), 0.05) << body.dump();
+    EXPECT_NEAR(body[2].get<double>(), start[2].get<double>(), 0.05) << body.dump();
+    EXPECT_NEAR(body[1].get<double>(), 0, 0.05) << body.dump();
+    ASSERT_EQ(d.Send({{"cmd", "step"}, {"frames", 9}})["ok"], true);
     const json levels = Get(d, "Play", "GameplaySettings", "levels");
     ASSERT_EQ(levels["ok"], true) << levels.dump();
     EXPECT_EQ(levels["value"].size(), size_t(c.levels));
-    const std::string shown = "Levels/Level " + std::to_string(level + 1);
     EXPECT_EQ(d.Send({{"cmd", "object"}, {"target", shown}})["activeInHierarchy"], true);
     EXPECT_EQ(d.Send({{"cmd", "object"}, {"target", "Levels/Level 1"}})["activeInHierarchy"], c.levels == 1);
     const json dirt = Get(d, shown + "/Dirty", "ObjectDirt", "dirtAmountTotal");
@@ -73,12 +80,6 @@ TEST_P(GameplayScene, ShowsTheSavedLevelWithItsObjectAndPlacesThePlayer) {
     const json goal = Get(d, shown, "Level", "objectToBeCleanedAt_Level");
     EXPECT_GE(goal["value"].get<double>(), 70);
     EXPECT_LE(goal["value"].get<double>(), 95);
-    // The player stands at the level's start, on the ground.
-    const json start = d.Send({{"cmd", "object"}, {"target", shown + "/Start"}})["position"];
-    const json body = d.Send({{"cmd", "object"}, {"target", "Player/Body"}})["position"];
-    EXPECT_NEAR(body[0].get<double>(), start[0].get<double>(), 0.05) << body.dump();
-    EXPECT_NEAR(body[2].get<double>(), start[2].get<double>(), 0.05) << body.dump();
-    EXPECT_NEAR(body[1].get<double>(), 0, 0.05) << body.dump();
     const json wall = Get(d, "Place/Wall 1", "MeshRenderer", "material");
     EXPECT_THAT(wall.dump(), ::testing::HasSubstr(std::string("places/") + c.place + "_wall"));
 }

@@ -97,14 +97,14 @@ TEST_F(GameplaySettingsTest, AModeWithoutSavedLevelsKeepsTheSceneLevel) {
     EXPECT_TRUE(Shown("Levels/Level 0"));
 }
 
-TEST_F(GameplaySettingsTest, TheEntryClearsTheFlagBeforeTheShownLevelRaisesIt) {
+TEST_F(GameplaySettingsTest, TheEntryClearsTheFlagAndTheShownLevelRaisesItInTheSameFrame) {
     GameplaySettings::isTimeStart = true;  // left by the previous scene
     LoadGameplay(GameplayScene());
     Step();
-    // The level's set-up runs in the next frame, after the entry cleared the flag.
-    EXPECT_FALSE(GameplaySettings::isTimeStart);
-    Step();
+    // The entry cleared the flag, then showed the level, whose set-up (run as it first became
+    // active) raised it again, before the frame was drawn.
     EXPECT_TRUE(GameplaySettings::isTimeStart);
+    Step();
     EXPECT_EQ(TimerText(), "03:59") << "the first text shown";
 }
 
