@@ -1,6 +1,7 @@
 #include "platform/ui/HitTargets.hpp"
 
 #include <cstring>
+#include <typeinfo>
 
 #include "platform/scene/Scene.hpp"
 #include "platform/scene/TreeChanges.hpp"
@@ -17,15 +18,61 @@ void HitTargets::Refresh(Scene& scene) {
     LayOut();
 }
 
+namespace {
+
+// The layout parts an object holds: its first Canvas, RectWidget and LayoutGroup, found in one pass
+// over its components. Which of them a concrete component type is, is worked out by casts once per
+// type and remembered: looking each kind up on its own tried every component against each kind, and
+// failed casts compare type names.
+struct LayoutParts {
+    const Canvas* canvas = nullptr;
+    const RectWidget* rect = nullptr;
+    const LayoutGroup* group = nullptr;
+};
+
+enum PartKind : uint8_t { kCanvas = 1, kRect = 2, kGroup = 4 };
+
+uint8_t KindsOf(const Component* c) {
+    // Direct-mapped by the type's address: a look-up is one compare, and the few dozen component
+    // types of a scene seldom share a slot.
+    struct Seen {
+        const std::type_info* type;
+        uint8_t kinds;
+    };
+    constexpr size_t kSlots = 64;
+    static Seen seen[kSlots] = {};
+    const std::type_info* type = &typeid(*c);
+    Seen& slot = seen[(reinterpret_cast<uintptr_t>(type) >> 4) % kSlots];
+    if (slot.type != type)
+        slot = {type, static_cast<uint8_t>((dynamic_cast<const Canvas*>(c) ? kCanvas : 0) |
+                                           (dynamic_cast<const RectWidget*>(c) ? kRect : 0) |
+                                           (dynamic_cast<const LayoutGroup*>(c) ? kGroup : 0))};
+    return slot.kinds;
+}
+
+LayoutParts PartsOf(const SceneObject& object) {
+    LayoutParts parts;
+    for (const auto& owned : object.Components()) {
+        const Component* c = owned.get();
+        const uint8_t kinds = KindsOf(c);
+        if ((kinds & kCanvas) && parts.canvas == nullptr) parts.canvas = static_cast<const Canvas*>(c);
+        if ((kinds & kRect) && parts.rect == nullptr) parts.rect = static_cast<const RectWidget*>(c);
+        if ((kinds & kGroup) && parts.group == nullptr) parts.group = static_cast<const LayoutGroup*>(c);
+    }
+    return parts;
+}
+
+}  // namespace
+
 void HitTargets::Build(Scene& scene) {
     nodes_.clear();
     targets_.clear();
     canvases_.clear();
     serial_ = ++lastSerial_;
     for (Graphic* graphic : scene.Running<Graphic>()) {
-        const RectWidget* rect = graphic->Rect();
-        if (rect == nullptr) continue;
-        const int node = NodeOf(rect);
+        const LayoutParts parts = PartsOf(*graphic->Object());
+        if (parts.rect == nullptr) continue;
+        const int node = NodeOf(parts.rect, parts.canvas);
         if (nodes_[node].canvas >= 0) targets_.push_back({graphic, canvases_[nodes_[node].canvas], node});
     }
     scales_.assign(canvases_.size(), 0.0f);
@@ -34,27 +81,34 @@ void HitTargets::Build(Scene& scene) {
     builtAt_ = TreeChanges::Count();
 }
 
-int HitTargets::NodeOf(const RectWidget* widget) {
+int HitTargets::NodeOf(const RectWidget* widget, const Canvas* own) {
     if (widget->hitSerial_ == serial_) return widget->hitNode_;
     // The same cases, in the same order, as RectWidget::ScreenRect().
     Place place = Place::Anchored;
     const LayoutGroup* group = nullptr;
     int parent = -1, canvas = -1;
     const SceneObject* object = widget->Object();
-    if (const Canvas* own = object->Get<Canvas>()) {
+    if (own != nullptr) {
         place = Place::Screen;
         canvas = CanvasSlot(own);
     } else {
-        if ((group = LayoutGroup::Of(*widget)) != nullptr) place = Place::InGroup;
-        // One climb finds both the parent widget and the nearest canvas: a parent widget is never on
-        // a canvas's object (the climb stops at the canvas first), so the canvas is the parent's.
-        for (const SceneObject* o = object->Parent(); o != nullptr; o = o->Parent()) {
-            if (const Canvas* c = o->Get<Canvas>()) {
-                canvas = CanvasSlot(c);
+        // One climb finds the group that places this widget (LayoutGroup::Of: an enabled one on the
+        // object right above, for an active widget), the parent widget and the nearest canvas. A
+        // parent widget is never on a canvas's object (the climb stops at the canvas first), so the
+        // canvas is the parent's.
+        const SceneObject* up = object->Parent();
+        for (const SceneObject* o = up; o != nullptr; o = o->Parent()) {
+            const LayoutParts parts = PartsOf(*o);
+            if (o == up && parts.group != nullptr && parts.group->Enabled() && object->ActiveSelf()) {
+                place = Place::InGroup;
+                group = parts.group;
+            }
+            if (parts.canvas != nullptr) {
+                canvas = CanvasSlot(parts.canvas);
                 break;
             }
-            if (const RectWidget* above = o->Get<RectWidget>()) {
-                parent = NodeOf(above);  // parents come first, so one pass in order lays out all
+            if (parts.rect != nullptr) {
+                parent = NodeOf(parts.rect, nullptr);  // parents come first: one pass in order lays out all
                 canvas = nodes_[parent].canvas;
                 break;
             }

@@ -70,8 +70,9 @@ class HitTargets {
     };
 
     void Build(Scene& scene);
-    // The node of `widget`, made (after its parents' nodes) if it has none yet.
-    int NodeOf(const RectWidget* widget);
+    // The node of `widget` (`own`: the canvas on its object, if any), made after its parents' nodes
+    // if it has none yet.
+    int NodeOf(const RectWidget* widget, const Canvas* own);
     int CanvasSlot(const Canvas* canvas);
     void LayOut();
 
