@@ -161,6 +161,15 @@ TEST_F(Lifecycle, ComponentsStartedDuringAPassGetThatPassIfTheyComeLaterInSceneO
              s.onFrame = [&t] { t.Find("A")->Get<Probe>()->Enabled(true); };
          },
          {"a2:Frame", "a1:Enable", "b:Frame"}},
+        {"an object added by a first run, the order rebuilt at once, first runs next frame; the passes "
+         "go on in the order they began with",
+         [](Lifecycle& t, Starter& s) {
+             s.onFirstRun = [&t] {
+                 t.CurrentScene().CreateObject("E")->AddComponent<Probe>();
+                 (void)t.CurrentScene().OrderedComponents();
+             };
+         },
+         {"a1:FirstRun", "a2:FirstRun", ":Create", ":Enable", "b:FirstRun", "a1:Frame", "a2:Frame", "b:Frame"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -122,8 +122,9 @@ void Engine::VisitRunning(const std::vector<Component*>& order, uint64_t epoch, 
     Scene& scene = *scene_;
     size_t at = 0;
     if (scene.OrderIs(epoch)) {
-        // A copy: hooks may read the list, which replaces it under the walk.
-        const std::vector<Component*> running = scene.Running<Component>();
+        // Walked as it is, not copied: the list is replaced only when read again after a change, and
+        // only these passes read the list of every running component, never inside one another.
+        const std::vector<Component*>& running = scene.Running<Component>();
         const uint64_t starts = scene.RunningStarts();
         size_t i = 0;
         for (; i < running.size(); ++i) {
@@ -144,8 +145,8 @@ void Engine::RunPhysicsSteps() {
     const int steps = clock.TakePhysicsSteps();
     for (int i = 0; i < steps && scene_; ++i) {
         clock.InPhysicsStep(true);
-        const std::vector<Component*> order = scene_->OrderedComponents();
-        VisitRunning(order, scene_->OrderEpoch(), [](Component* c) { c->OnPhysicsStep(); });
+        const auto order = scene_->OrderSnapshot();
+        VisitRunning(*order, scene_->OrderEpoch(), [](Component* c) { c->OnPhysicsStep(); });
         clock.InPhysicsStep(false);
         scene_->AfterPhysicsStep();
     }
@@ -180,12 +181,12 @@ void Engine::Frame(double rawSeconds) {
     for (EngineSystem* s : systems_) s->OnPointerEvents();
     // 3. Physics steps, colliders synced after each.
     RunPhysicsSteps();
-    // 4-5. First runs, then the frame hooks. The order is copied: hooks may add objects, which join
-    // next frame; destroyed ones stay valid until the sweep.
-    const std::vector<Component*> order = scene_->OrderedComponents();
+    // 4-5. First runs, then the frame hooks. The order is held as it was at the start: hooks may add
+    // objects, which join next frame; destroyed ones stay valid until the sweep.
+    const auto order = scene_->OrderSnapshot();
     const uint64_t epoch = scene_->OrderEpoch();
-    RunFirstRuns(order, epoch);
-    RunFrames(order, epoch);
+    RunFirstRuns(*order, epoch);
+    RunFrames(*order, epoch);
     // 6. Timed routines and delayed calls whose waits have ended.
     routines_.ResumeReady();
     calls_.RunDue();

@@ -50,13 +50,16 @@ void Scene::Collect(SceneObject* object, std::vector<Component*>& out) const {
 
 const std::vector<Component*>& Scene::OrderedComponents() {
     if (!orderValid_) {
-        order_.clear();
-        for (const auto& root : roots_) Collect(root.get(), order_);
-        for (size_t i = 0; i < order_.size(); ++i) order_[i]->sceneIndex_ = static_cast<uint32_t>(i);
+        // A list someone still holds (a snapshot) stays as it was; the new order goes into a new one.
+        if (order_.use_count() > 1) order_ = std::make_shared<std::vector<Component*>>();
+        std::vector<Component*>& order = *order_;
+        order.clear();
+        for (const auto& root : roots_) Collect(root.get(), order);
+        for (size_t i = 0; i < order.size(); ++i) order[i]->sceneIndex_ = static_cast<uint32_t>(i);
         orderValid_ = true;
         ++orderEpoch_;
     }
-    return order_;
+    return *order_;
 }
 
 std::vector<Component*> Scene::LiveComponents(const std::vector<Component*>& order) {

@@ -53,6 +53,12 @@ class Scene {
 
     // Every component in scene order: depth-first, file order. Rebuilt only after the tree changed.
     const std::vector<Component*>& OrderedComponents();
+    // The same order, held: a later rebuild makes a new list and leaves this one as it was, so a walk
+    // that must see the order of its start keeps it without copying every entry.
+    std::shared_ptr<const std::vector<Component*>> OrderSnapshot() {
+        OrderedComponents();
+        return order_;
+    }
     std::vector<SceneObject*> OrderedObjects() const;
     void InvalidateOrder() {
         orderValid_ = false;
@@ -132,7 +138,7 @@ class Scene {
     int buildIndex_;
     bool awake_ = false;
     std::vector<std::unique_ptr<SceneObject>> roots_;
-    std::vector<Component*> order_;
+    std::shared_ptr<std::vector<Component*>> order_ = std::make_shared<std::vector<Component*>>();
     bool orderValid_ = false;
     uint64_t orderEpoch_ = 0;
     RunningLists running_;
