@@ -138,6 +138,52 @@ std::optional<double> EnterSlab(const CapsuleCore& c, DVec3 dir, DVec3 base, DVe
     return (side * c.radius - h0) / speed;
 }
 
+// In the plane across the sweep's direction: the squared gap between the point p and the segment a-b.
+double Gap2(glm::dvec2 p, glm::dvec2 a, glm::dvec2 b) {
+    const glm::dvec2 ab = b - a;
+    const double len2 = glm::dot(ab, ab);
+    const double t = len2 > 0 ? std::clamp(glm::dot(p - a, ab) / len2, 0.0, 1.0) : 0.0;
+    const glm::dvec2 v = p - (a + ab * t);
+    return glm::dot(v, v);
+}
+
+double Cross(glm::dvec2 a, glm::dvec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
+
+bool Crosses(glm::dvec2 a, glm::dvec2 b, glm::dvec2 c, glm::dvec2 d) {
+    const double d1 = Cross(b - a, c - a), d2 = Cross(b - a, d - a);
+    const double d3 = Cross(d - c, a - c), d4 = Cross(d - c, b - c);
+    return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
+}
+
+bool Inside(glm::dvec2 p, const glm::dvec2 (&t)[3]) {
+    const double a = Cross(t[1] - t[0], p - t[0]), b = Cross(t[2] - t[1], p - t[1]), c = Cross(t[0] - t[2], p - t[2]);
+    return (a >= 0 && b >= 0 && c >= 0) || (a <= 0 && b <= 0 && c <= 0);
+}
+
+// Whether the capsule, moving along `dir`, stays beside the triangle: seen along the direction of the
+// sweep, its segment never comes within the radius of the triangle. Moving along the direction cannot
+// bring them nearer across it, so such a triangle is never met, however far the sweep goes. (The
+// mover's sweeps up and down pass most of the triangles left this way: seen from above, a triangle
+// beside the capsule stays beside it.)
+bool StaysBeside(const CapsuleCore& c, DVec3 dir, const DVec3 (&t)[3]) {
+    DVec3 u = glm::cross(dir, std::abs(dir.x) < 0.9 ? DVec3(1, 0, 0) : DVec3(0, 1, 0));
+    u = glm::normalize(u);
+    const DVec3 v = glm::cross(dir, u);
+    auto across = [&](DVec3 p) { return glm::dvec2(glm::dot(p, u), glm::dot(p, v)); };
+    const glm::dvec2 a = across(c.center - c.axis), b = across(c.center + c.axis);
+    const glm::dvec2 tri[3] = {across(t[0]), across(t[1]), across(t[2])};
+    if (Inside(a, tri) || Inside(b, tri)) return false;
+    const double r2 = c.radius * c.radius;
+    for (int i = 0; i < 3; ++i) {
+        const glm::dvec2 p = tri[i], q = tri[(i + 1) % 3];
+        if (Crosses(a, b, p, q)) return false;
+        if (Gap2(a, p, q) <= r2 || Gap2(b, p, q) <= r2 || Gap2(p, a, b) <= r2) return false;
+    }
+    return true;
+}
+
 // The two copies of the triangle at the ends of the segment, met flat on.
 void SweepCaps(const CapsuleCore& c, DVec3 dir, const DVec3 (&t)[3], DVec3 n, Nearest& nearest) {
     for (const double end : {-1.0, 1.0}) {
@@ -248,6 +294,7 @@ std::optional<TriangleContact> SweepCapsuleTriangle(const CapsuleCore& capsule, 
         if (std::min(d0 - reach, d0 - reach + travel) > r || std::max(d0 + reach, d0 + reach + travel) < -r)
             return std::nullopt;
     }
+    if (StaysBeside(capsule, direction, triangle)) return std::nullopt;
     // The segment's gap to the triangle at the start: within the radius it is touching already, and
     // beyond the radius by more than the sweep it cannot touch (that passes over most of the triangles
     // left, for far less than meeting each face, edge and corner).
