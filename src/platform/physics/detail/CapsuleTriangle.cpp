@@ -117,13 +117,17 @@ struct Nearest {
     explicit Nearest(double maxDistance) : limit(maxDistance) {}
     // Whether a touch at `t` is nearer than the one held (or the first within reach).
     bool Nearer(double t) const { return found ? t < limit : t <= limit; }
-    void Take(double t, DVec3 normal, DVec3 point) {
+    void Take(double t, DVec3 normal, DVec3 point, bool onOuterFace = false) {
         limit = t;
         found = true;
+        final = onOuterFace;
         contact = {t, normal, point};
     }
     double limit;
     bool found = false;
+    // The touch is on a face of the prism met from outside: the rounded prism is convex, so a ray that
+    // starts outside crosses its surface once, and no other piece can be met sooner.
+    bool final = false;
     TriangleContact contact;
 };
 
@@ -192,7 +196,9 @@ void SweepCaps(const CapsuleCore& c, DVec3 dir, const DVec3 (&t)[3], DVec3 n, Ne
         const auto at = EnterSlab(c, dir, t[0] + shift, n, side);
         if (!at || !nearest.Nearer(*at)) continue;
         const DVec3 onTriangle = c.center + dir * *at - n * (side * c.radius) - shift;
-        if (InTriangle(onTriangle, t, n)) nearest.Take(*at, n * side, onTriangle);
+        // This copy is the prism's outer face on the side met when the other copy lies behind it.
+        const bool outer = end * side * glm::dot(c.axis, n) >= 0;
+        if (InTriangle(onTriangle, t, n)) nearest.Take(*at, n * side, onTriangle, outer);
     }
 }
 
@@ -217,7 +223,10 @@ void SweepSides(const CapsuleCore& c, DVec3 dir, const DVec3 (&t)[3], Nearest& n
         const double ea = glm::dot(edge, along), qe = glm::dot(q, edge), qa = glm::dot(q, along);
         const double det = edge2 * along2 - ea * ea;
         const double u = (qe * along2 - qa * ea) / det, v = (qa * edge2 - qe * ea) / det;
-        if (u >= 0 && u <= 1 && v >= 0 && v <= 1) nearest.Take(*at, m * side, t[i] + edge * u);
+        // The parallelogram is the prism's outer face on the side met when the triangle's third
+        // corner lies behind it.
+        const bool outer = side * glm::dot(t[(i + 2) % 3] - t[i], m) <= 0;
+        if (u >= 0 && u <= 1 && v >= 0 && v <= 1) nearest.Take(*at, m * side, t[i] + edge * u, outer);
     }
 }
 
@@ -311,8 +320,8 @@ std::optional<TriangleContact> SweepCapsuleTriangle(const CapsuleCore& capsule, 
     if (std::sqrt(start.distance2) - r > maxDistance) return std::nullopt;
     Nearest nearest(maxDistance);
     if (n) SweepCaps(capsule, direction, triangle, *n, nearest);
-    SweepSides(capsule, direction, triangle, nearest);
-    SweepEdges(capsule, direction, triangle, nearest);
+    if (!nearest.final) SweepSides(capsule, direction, triangle, nearest);
+    if (!nearest.final) SweepEdges(capsule, direction, triangle, nearest);
     if (!nearest.found) return std::nullopt;
     return nearest.contact;
 }
