@@ -1,7 +1,6 @@
 // A scene's first draw sends everything the scene may show, hidden objects included, so that an object
 // shown later (a gameplay scene's level, activated in its first frame) costs no upload when it appears:
-// meshes and textures, the UI's pictures and the glyph atlases of its small print, and a compact working
-// copy of each dirt mask drawn once, without touching the scene's own data.
+// meshes and textures, the UI's pictures and the glyph atlases of its small print.
 #include <gtest/gtest.h>
 
 #include "PictureFixture.hpp"
@@ -122,37 +121,6 @@ INSTANTIATE_TEST_SUITE_P(Sizes, HiddenTextPictureTest,
                          ::testing::Values(HiddenTextCase{"small_print", 36, 0},
                                            HiddenTextCase{"title", 384, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// Play shows a dirty surface through a compact working copy of its mask. The load draws such a copy
-// once, made from the material's mask, and leaves the material, the mask and the GPU as they were.
-TEST_F(PrepareOnLoadPictureTest, TheWorkingMaskWarmUpLeavesTheSceneAndGpuAsTheyWere) {
-    if (IsSkipped()) return;
-    auto mask = std::make_shared<Texture>(8, 8, "dirt mask");
-    for (int i = 0; i < 8; ++i) mask->SetPixel(i, i, {0, 1, 0, 1});  // dirt on the diagonal only
-    mask->Apply();
-    material_->Shader("dirty_surface");
-    material_->SetTexture("_DirtMask", mask);
-    const uint64_t version = material_->Version();
-    (void)Render();
-    EXPECT_EQ(material_->GetTexture("_DirtMask"), mask);
-    EXPECT_EQ(material_->Version(), version);
-    EXPECT_FALSE(mask->Compact()) << "the copy was compacted, not the asset";
-    EXPECT_TRUE(mask->Mipmaps());
-    EXPECT_EQ(GetRenderer().GpuTextureBytes(), 16 * 16 * 4 + 8 * 8 * 4 + 8 * 8 * 4)
-        << "the art, the mask and the sprite; no copy left behind";
-
-    // As play starts: the object shows through its own compact copy, drawn as any compact mask.
-    auto working = mask->Clone("dirt mask (working copy)");
-    working->MakeCompact();
-    working->Mipmaps(false);
-    working->Apply();
-    material_->SetTexture("_DirtMask", working);
-    Find("Level")->SetActive(true);
-    const Picture shown = Render();
-    EXPECT_EQ(GetRenderer().LastFrame().fullTextureUploads, 1) << "the working copy, new this frame";
-    const Rgb centre = shown.At(kWidth / 2, kHeight / 2);
-    EXPECT_FALSE(centre.b > 200 && centre.r < 60 && centre.g < 60) << "the surface, not the sky";
-}
 
 }  // namespace
 }  // namespace jw::test

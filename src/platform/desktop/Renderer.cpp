@@ -89,34 +89,10 @@ void Renderer::Draw(Scene& scene, int width, int height) {
     FreeUnusedGpuCopies();
 }
 
-namespace {
-
-constexpr const char* kDirtMask = "_DirtMask";
-
-// The mask a dirty surface shows once play starts is a working copy of the one its material is
-// loaded with, kept compact and without mipmaps: on the GPU one channel, another size, clamped. A
-// driver builds the program anew for such a texture, so the copy is drawn once at load as well (the
-// copy is made here from the material's mask: the same format, size and sampling). Null when the
-// material has no mask or shows such a copy already.
-std::unique_ptr<Material> WithWorkingMask(const Material& material) {
-    const TexturePtr mask = material.GetTexture(kDirtMask);
-    if (!mask || !mask->Readable() || (mask->Compact() && !mask->Mipmaps())) return nullptr;
-    TexturePtr copy = mask->Clone(mask->Name() + " (warm-up)");
-    copy->MakeCompact();
-    copy->Mipmaps(false);
-    auto shown = std::make_unique<Material>(material);
-    shown->SetTexture(kDirtMask, std::move(copy));
-    return shown;
-}
-
-}  // namespace
-
 void Renderer::Prepare(Scene& scene) {
     // Each material drawn once over a pixel as well: the driver finishes a program for the textures
     // it meets, and doing that at the first sight of the object is a hitch.
     std::vector<OnePixelDraw> draws;
-    std::vector<std::unique_ptr<Material>> workingMasks;  // alive until drawn
-    std::vector<const Texture*> masks;
     for (Component* c : scene.OrderedComponents()) {
         const auto* r = dynamic_cast<const MeshRenderer*>(c);
         if (r == nullptr) continue;
@@ -132,23 +108,10 @@ void Renderer::Prepare(Scene& scene) {
         // Into the unit cube round the origin: a closed mesh then covers the pixel in the middle.
         const float scale = mesh->radius > 0 ? 1.0f / mesh->radius : 1.0f;
         const Mat4 fit = glm::translate(glm::scale(Mat4(1.0f), Vec3(scale)), -mesh->centre);
-        const OnePixelDraw draw{&shaders_->Get(material->Shader()), material, mesh->vertexArray,
-                                mesh->indexCount, fit};
-        draws.push_back(draw);
-        // One copy per mask asset is enough: what the driver keys its programs on is the kind of
-        // texture, and a level of fifty cars shares one mask.
-        const Texture* mask = material->GetTexture(kDirtMask).get();
-        if (mask == nullptr || std::find(masks.begin(), masks.end(), mask) != masks.end()) continue;
-        masks.push_back(mask);
-        if (auto shown = WithWorkingMask(*material)) {
-            draws.push_back(draw);
-            draws.back().material = shown.get();
-            workingMasks.push_back(std::move(shown));
-        }
+        draws.push_back(
+            {&shaders_->Get(material->Shader()), material, mesh->vertexArray, mesh->indexCount, fit});
     }
     DrawOverOnePixel(draws);
-    workingMasks.clear();
-    textures_->FreeUnused();  // the copies' GPU textures
     uiPass_->Prepare(scene, stats_);
 }
 
