@@ -60,9 +60,8 @@ class Renderer {
     const RenderStats& LastFrame() const { return stats_; }
     // Sends the meshes and textures of every mesh renderer of the scene to the GPU, hidden objects'
     // included, so that objects shown once play starts (the level a gameplay scene activates in its
-    // first frame) cost no upload then; each dirt mask is drawn once more as the compact working copy
-    // play shows it through, and the UI's pictures and the glyph atlases of its small print (the
-    // level's hint) are made too. Draw does it by itself the first time it meets a scene.
+    // first frame) cost no upload then; the UI's pictures and the glyph atlases of its small print
+    // (the level's hint) are made too. Draw does it by itself the first time it meets a scene.
     void Prepare(Scene& scene);
     // GPU bytes of the textures held now.
     int64_t GpuTextureBytes() const;
