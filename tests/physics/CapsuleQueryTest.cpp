@@ -1,7 +1,8 @@
 // The closed-form capsule sweeps and overlaps of boxes, spheres and mesh triangles against the
-// collision library's convex cast and contact test, on a few hundred random cases: hit or miss,
-// distance, normal, contact point and depth. The library stops its cast within a millimetre of the surface, so the exact answer
-// may lie up to that much further; a case that only grazes (within that millimetre) may go either way.
+// collision library's convex cast and contact test, on a few hundred random cases (a quarter of the
+// sweeps straight up or down): hit or miss, distance, normal, contact point and depth. The library
+// stops its cast within a millimetre of the surface, so the exact answer may lie up to that much
+// further; a case that only grazes (within that millimetre) may go either way.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -124,10 +125,13 @@ TEST_F(CapsuleQueryTest, SweepsAgreeWithTheLibrary) {
         for (int i = 0; i < 200; ++i) {
             Place(shape);
             const Capsule c = RandomCapsule();
-            const Vec3 from = RandomPoint(6);
+            Vec3 from = RandomPoint(6);
             // Aimed near the shape, so most sweeps hit and the rest pass close by.
             const Vec3 target = Find(ObjectOf(shape))->GetTransform().Position() +
                                 RandomPoint(2.5f);
+            // Every fourth sweep runs straight up or down, along the capsule's own axis, as a character
+            // mover's rises and drops do.
+            if (i % 4 == 3) from = {target.x, from.y, target.z};
             const Vec3 to = from + (target - from) * 1.5f;
             SCOPED_TRACE(fmt::format("{} case {}: capsule r {} h {} from ({}, {}, {}) to ({}, {}, {})",
                                      Name(shape), i, c.radius, c.height, from.x, from.y, from.z, to.x, to.y,

@@ -2,14 +2,13 @@
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
-#include <BulletCollision/CollisionShapes/btConcaveShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 
 #include <algorithm>
 
 #include "platform/physics/detail/BulletMath.hpp"
-#include "platform/physics/detail/CapsuleTriangle.hpp"
 #include "platform/physics/detail/ColliderBody.hpp"
+#include "platform/physics/detail/MeshQueries.hpp"
 #include "platform/physics/detail/RayQuery.hpp"
 #include "platform/physics/detail/RoundedShapes.hpp"
 
@@ -151,91 +150,6 @@ std::optional<RoundOverlap> OverlapOf(const RoundedView& v, Vec3 center) {
     return PointInRoundedSegment(center - v.center, -axis, axis, v.radius);
 }
 
-// A mesh collider's triangles as the exact queries see them: in the collision object's own axes (its
-// centre and rotation; a scaled mesh hands out its triangles already scaled), where the capsule's
-// segment is no longer upright when the object is turned.
-class MeshView {
-  public:
-    MeshView(const ColliderBody& body, const Capsule& capsule, Vec3 center) : body_(body) {
-        const btTransform& placed = body.Object().getWorldTransform();
-        origin_ = DVec3(FromBt(placed.getOrigin()));
-        const btQuaternion q = placed.getRotation();
-        rotation_ = glm::dquat(q.w(), q.x(), q.y(), q.z());
-        const glm::dquat toLocal = glm::conjugate(rotation_);
-        core_.center = toLocal * (DVec3(center) - origin_);
-        core_.axis = toLocal * DVec3(0, 0.5 * std::max(0.0f, capsule.height - 2 * capsule.radius), 0);
-        core_.radius = capsule.radius;
-        low_ = Vec3(core_.center - core_.axis);
-        high_ = Vec3(core_.center + core_.axis);
-    }
-    const CapsuleCore& Core() const { return core_; }
-    DVec3 ToLocal(Vec3 direction) const { return glm::conjugate(rotation_) * DVec3(direction); }
-    Vec3 DirectionToWorld(DVec3 v) const { return Vec3(rotation_ * v); }
-    Vec3 PointToWorld(DVec3 p) const { return Vec3(origin_ + rotation_ * p); }
-
-    // Visits each triangle near the capsule's box, swept by `motion` (in the object's axes), that lies
-    // within `*travel` of the capsule (which the visit may shorten as it finds nearer touches).
-    template <typename Visit>
-    void ForEachTriangle(DVec3 motion, const double* travel, Visit visit) const {
-        const DVec3 ends[4] = {core_.center - core_.axis, core_.center + core_.axis,
-                               core_.center - core_.axis + motion, core_.center + core_.axis + motion};
-        DVec3 low = ends[0], high = ends[0];
-        for (const DVec3& e : ends) {
-            low = glm::min(low, e);
-            high = glm::max(high, e);
-        }
-        const DVec3 pad(core_.radius + 1e-3);
-        const auto& shape = *static_cast<const btConcaveShape*>(body_.Object().getCollisionShape());
-        const float radius = static_cast<float>(core_.radius);
-        for (const NearTriangle& t : body_.Near().Around(shape, Vec3(low - pad), Vec3(high + pad))) {
-            if (TriangleOutOfReach(low_, high_, radius, static_cast<float>(*travel), t.low, t.high, t.mid, t.reach))
-                continue;
-            const DVec3 precise[3] = {DVec3(t.corners[0]), DVec3(t.corners[1]), DVec3(t.corners[2])};
-            visit(precise);
-        }
-    }
-
-  private:
-    const ColliderBody& body_;
-    DVec3 origin_{0};
-    glm::dquat rotation_{1, 0, 0, 0};
-    CapsuleCore core_;
-    Vec3 low_{0}, high_{0};  // the segment's ends in single precision, for the first test
-};
-
-// The exact sweep of a mesh collider, into `nearest` if it is nearer than what it holds.
-void MeshSweep(const ColliderBody& body, const Capsule& capsule, Vec3 from, Vec3 dir, float length,
-               NearestSweep& nearest) {
-    const MeshView mesh(body, capsule, from);
-    const DVec3 localDir = mesh.ToLocal(dir);
-    double reach = static_cast<double>(nearest.m_closestHitFraction) * length;
-    std::optional<TriangleContact> best;
-    mesh.ForEachTriangle(localDir * reach, &reach, [&](const DVec3(&triangle)[3]) {
-        const auto hit = SweepCapsuleTriangle(mesh.Core(), localDir, reach, triangle);
-        if (!hit || (best && hit->distance >= best->distance)) return;
-        best = hit;
-        reach = hit->distance;
-    });
-    if (!best || best->distance / length >= nearest.m_closestHitFraction) return;
-    nearest.m_closestHitFraction = static_cast<btScalar>(best->distance / length);
-    nearest.object = &body.Object();
-    nearest.normal = ToBt(mesh.DirectionToWorld(best->normal));
-    nearest.point = ToBt(mesh.PointToWorld(best->point));
-}
-
-// The deepest overlap of a mesh collider's triangles with the capsule at rest.
-std::optional<RoundOverlap> MeshOverlap(const ColliderBody& body, const Capsule& capsule, Vec3 center) {
-    const MeshView mesh(body, capsule, center);
-    std::optional<TriangleContact> deepest;
-    const double still = 0;
-    mesh.ForEachTriangle(DVec3(0), &still, [&](const DVec3(&triangle)[3]) {
-        const auto overlap = CapsuleTriangleOverlap(mesh.Core(), triangle);
-        if (overlap && (!deepest || overlap->distance > deepest->distance)) deepest = overlap;
-    });
-    if (!deepest) return std::nullopt;
-    return RoundOverlap{static_cast<float>(deepest->distance), mesh.DirectionToWorld(deepest->normal)};
-}
-
 // The capsule's box, grown a little: the broadphase's boxes are padded, this is a margin for rounding.
 void CapsuleBounds(const Capsule& c, Vec3 from, Vec3 to, btVector3& low, btVector3& high) {
     const Vec3 half(c.radius + 1e-3f, 0.5f * c.height + 1e-3f, c.radius + 1e-3f);
@@ -302,7 +216,16 @@ std::optional<SweepHit> SweepCapsule(const btCollisionWorld& world, const Capsul
         btVector3 low, high;
         CapsuleBounds(capsule, from, to, low, high);
         ForEachCandidate(world, low, high, ignore, [&](const ColliderBody& body) {
-            if (body.Built().kind == ColliderKind::Mesh) return MeshSweep(body, capsule, from, dir, length, nearest);
+            if (body.Built().kind == ColliderKind::Mesh) {
+                const auto touch = MeshSweep(body, capsule, from, dir,
+                                             static_cast<double>(nearest.m_closestHitFraction) * length);
+                if (!touch || touch->distance / length >= nearest.m_closestHitFraction) return;
+                nearest.m_closestHitFraction = static_cast<btScalar>(touch->distance / length);
+                nearest.object = &body.Object();
+                nearest.normal = ToBt(touch->normal);
+                nearest.point = ToBt(touch->point);
+                return;
+            }
             const auto view = ViewFor(body, capsule);
             if (!view) {
                 if (!shape) shape.emplace(MakeCapsule(capsule));

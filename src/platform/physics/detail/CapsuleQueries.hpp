@@ -1,7 +1,8 @@
 // The capsule sweep and overlap queries, on the collision library's world. Boxes whose axes include
-// the vertical (any turn about it) and spheres are answered exactly in closed form (RoundedShapes);
-// meshes and tilted boxes go through the library's convex cast and contact test. `Library` sends
-// every collider through the library, as a reference for tests and benchmarks.
+// the vertical (any turn about it) and spheres are answered exactly in closed form (RoundedShapes),
+// meshes triangle by triangle (MeshQueries); tilted boxes go through the library's convex cast and
+// contact test. `Library` sends every collider through the library, as a reference for tests and
+// benchmarks.
 #pragma once
 
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>

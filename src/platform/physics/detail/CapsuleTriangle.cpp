@@ -104,14 +104,6 @@ ClosestPair SegmentTriangle(DVec3 p0, DVec3 p1, const DVec3 (&t)[3]) {
     return best;
 }
 
-// The unit normal of a triangle, or nothing for a triangle without area.
-std::optional<DVec3> UnitNormal(const DVec3 (&t)[3]) {
-    const DVec3 n = glm::cross(t[1] - t[0], t[2] - t[0]);
-    const double len2 = glm::dot(n, n);
-    if (!(len2 > 1e-36)) return std::nullopt;
-    return n / std::sqrt(len2);
-}
-
 // The nearest touch of a sweep so far.
 struct Nearest {
     explicit Nearest(double maxDistance) : limit(maxDistance) {}
@@ -151,6 +143,9 @@ double Gap2(glm::dvec2 p, glm::dvec2 a, glm::dvec2 b) {
     return glm::dot(v, v);
 }
 
+// Segment ends closer than this, seen along the sweep, are taken as one point.
+constexpr double kPointLike = 1e-6;
+
 double Cross(glm::dvec2 a, glm::dvec2 b) {
     return a.x * b.y - a.y * b.x;
 }
@@ -164,28 +159,6 @@ bool Crosses(glm::dvec2 a, glm::dvec2 b, glm::dvec2 c, glm::dvec2 d) {
 bool Inside(glm::dvec2 p, const glm::dvec2 (&t)[3]) {
     const double a = Cross(t[1] - t[0], p - t[0]), b = Cross(t[2] - t[1], p - t[1]), c = Cross(t[0] - t[2], p - t[2]);
     return (a >= 0 && b >= 0 && c >= 0) || (a <= 0 && b <= 0 && c <= 0);
-}
-
-// Whether the capsule, moving along `dir`, stays beside the triangle: seen along the direction of the
-// sweep, its segment never comes within the radius of the triangle. Moving along the direction cannot
-// bring them nearer across it, so such a triangle is never met, however far the sweep goes. (The
-// mover's sweeps up and down pass most of the triangles left this way: seen from above, a triangle
-// beside the capsule stays beside it.)
-bool StaysBeside(const CapsuleCore& c, DVec3 dir, const DVec3 (&t)[3]) {
-    DVec3 u = glm::cross(dir, std::abs(dir.x) < 0.9 ? DVec3(1, 0, 0) : DVec3(0, 1, 0));
-    u = glm::normalize(u);
-    const DVec3 v = glm::cross(dir, u);
-    auto across = [&](DVec3 p) { return glm::dvec2(glm::dot(p, u), glm::dot(p, v)); };
-    const glm::dvec2 a = across(c.center - c.axis), b = across(c.center + c.axis);
-    const glm::dvec2 tri[3] = {across(t[0]), across(t[1]), across(t[2])};
-    if (Inside(a, tri) || Inside(b, tri)) return false;
-    const double r2 = c.radius * c.radius;
-    for (int i = 0; i < 3; ++i) {
-        const glm::dvec2 p = tri[i], q = tri[(i + 1) % 3];
-        if (Crosses(a, b, p, q)) return false;
-        if (Gap2(a, p, q) <= r2 || Gap2(b, p, q) <= r2 || Gap2(p, a, b) <= r2) return false;
-    }
-    return true;
 }
 
 // The two copies of the triangle at the ends of the segment, met flat on.
@@ -290,20 +263,69 @@ TriangleContact DeepestCrossing(const CapsuleCore& c, const DVec3 (&t)[3], DVec3
 
 }  // namespace
 
-std::optional<TriangleContact> SweepCapsuleTriangle(const CapsuleCore& capsule, DVec3 direction,
-                                                    double maxDistance, const DVec3 (&triangle)[3]) {
-    const double r = capsule.radius;
-    const auto n = UnitNormal(triangle);
-    if (n) {
-        // The segment's ends are its nearest and farthest points from the plane: when both stay beyond
-        // the radius on one side for the whole sweep, nothing of the triangle can be met.
-        const double d0 = glm::dot(capsule.center - triangle[0], *n);
-        const double reach = std::abs(glm::dot(capsule.axis, *n));
-        const double travel = glm::dot(direction, *n) * maxDistance;
-        if (std::min(d0 - reach, d0 - reach + travel) > r || std::max(d0 + reach, d0 + reach + travel) < -r)
-            return std::nullopt;
+std::optional<DVec3> UnitNormal(const DVec3 (&t)[3]) {
+    const DVec3 n = glm::cross(t[1] - t[0], t[2] - t[0]);
+    const double len2 = glm::dot(n, n);
+    if (!(len2 > 1e-36)) return std::nullopt;
+    return n / std::sqrt(len2);
+}
+
+TriangleSweep::TriangleSweep(const CapsuleCore& capsule, DVec3 direction)
+    : capsule_(capsule), direction_(direction) {
+    acrossU_ = glm::normalize(glm::cross(direction, std::abs(direction.x) < 0.9 ? DVec3(1, 0, 0) : DVec3(0, 1, 0)));
+    acrossV_ = glm::cross(direction, acrossU_);
+    lowEnd_ = {glm::dot(capsule.center - capsule.axis, acrossU_), glm::dot(capsule.center - capsule.axis, acrossV_)};
+    highEnd_ = {glm::dot(capsule.center + capsule.axis, acrossU_), glm::dot(capsule.center + capsule.axis, acrossV_)};
+    endsApart_ = glm::length(highEnd_ - lowEnd_);
+}
+
+double TriangleSweep::PlaneBound(DVec3 corner, DVec3 normal) const {
+    // The segment's ends are its nearest and farthest points from the plane.
+    const double height = glm::dot(capsule_.center - corner, normal);
+    const double reach = std::abs(glm::dot(capsule_.axis, normal));
+    const double speed = glm::dot(direction_, normal);
+    const double above = height - reach - capsule_.radius, below = -height - reach - capsule_.radius;
+    if (above > 0) return speed < 0 ? above / -speed : kNone;
+    if (below > 0) return speed > 0 ? below / speed : kNone;
+    return 0;
+}
+
+// Whether the capsule stays beside the triangle: seen along the direction of the sweep, its segment
+// never comes within the radius of the triangle. Moving along the direction cannot bring them nearer
+// across it, so such a triangle is never met, however far the sweep goes. (The mover's sweeps up and
+// down pass most of the triangles left this way: seen from above, a triangle beside the capsule stays
+// beside it.)
+bool TriangleSweep::StaysBeside(const DVec3 (&t)[3]) const {
+    auto across = [&](DVec3 p) { return glm::dvec2(glm::dot(p, acrossU_), glm::dot(p, acrossV_)); };
+    const glm::dvec2 a = lowEnd_, b = highEnd_;
+    const glm::dvec2 tri[3] = {across(t[0]), across(t[1]), across(t[2])};
+    if (endsApart_ < kPointLike) {
+        // Swept along its own axis (the mover's rise and drop), the segment is seen as a point: its
+        // middle, with the radius grown by half the little the ends still lie apart.
+        const glm::dvec2 middle = 0.5 * (a + b);
+        if (Inside(middle, tri)) return false;
+        const double reach = capsule_.radius + 0.5 * endsApart_;
+        for (int i = 0; i < 3; ++i)
+            if (Gap2(middle, tri[i], tri[(i + 1) % 3]) <= reach * reach) return false;
+        return true;
     }
-    if (StaysBeside(capsule, direction, triangle)) return std::nullopt;
+    if (Inside(a, tri) || Inside(b, tri)) return false;
+    const double r2 = capsule_.radius * capsule_.radius;
+    for (int i = 0; i < 3; ++i) {
+        const glm::dvec2 p = tri[i], q = tri[(i + 1) % 3];
+        if (Crosses(a, b, p, q)) return false;
+        if (Gap2(a, p, q) <= r2 || Gap2(b, p, q) <= r2 || Gap2(p, a, b) <= r2) return false;
+    }
+    return true;
+}
+
+std::optional<TriangleContact> TriangleSweep::Against(double maxDistance, const DVec3 (&triangle)[3],
+                                                      const std::optional<DVec3>& n) const {
+    const CapsuleCore& capsule = capsule_;
+    const DVec3 direction = direction_;
+    const double r = capsule.radius;
+    if (n && PlaneBound(triangle[0], *n) > maxDistance) return std::nullopt;
+    if (StaysBeside(triangle)) return std::nullopt;
     // The segment's gap to the triangle at the start: within the radius it is touching already, and
     // beyond the radius by more than the sweep it cannot touch (that passes over most of the triangles
     // left, for far less than meeting each face, edge and corner).
@@ -326,6 +348,11 @@ std::optional<TriangleContact> SweepCapsuleTriangle(const CapsuleCore& capsule, 
     return nearest.contact;
 }
 
+std::optional<TriangleContact> SweepCapsuleTriangle(const CapsuleCore& capsule, DVec3 direction,
+                                                    double maxDistance, const DVec3 (&triangle)[3]) {
+    return TriangleSweep(capsule, direction).Against(maxDistance, triangle, UnitNormal(triangle));
+}
+
 std::optional<TriangleContact> CapsuleTriangleOverlap(const CapsuleCore& capsule, const DVec3 (&triangle)[3]) {
     const double r = capsule.radius;
     const DVec3 p0 = capsule.center - capsule.axis, p1 = capsule.center + capsule.axis;
@@ -334,21 +361,6 @@ std::optional<TriangleContact> CapsuleTriangleOverlap(const CapsuleCore& capsule
     const double len = std::sqrt(closest.distance2);
     if (len > 1e-9) return TriangleContact{r - len, (closest.onSegment - closest.onTriangle) / len, closest.onTriangle};
     return DeepestCrossing(capsule, triangle, closest.onTriangle);
-}
-
-bool TriangleOutOfReach(Vec3 low, Vec3 high, float radius, float travel, Vec3 boxLow, Vec3 boxHigh, Vec3 mid,
-                        float reach) {
-    // A millimetre to spare for the rounding of single precision.
-    const float near = travel + radius + 1e-3f;
-    const Vec3 segLow = glm::min(low, high), segHigh = glm::max(low, high);
-    const Vec3 apart = glm::max(Vec3(0), glm::max(boxLow - segHigh, segLow - boxHigh));
-    if (glm::dot(apart, apart) > near * near) return true;
-    const Vec3 segment = high - low;
-    const float length2 = glm::dot(segment, segment);
-    const float along = length2 > 0 ? std::clamp(glm::dot(mid - low, segment) / length2, 0.0f, 1.0f) : 0.0f;
-    const Vec3 gap = mid - (low + segment * along);
-    const float limit = near + reach;
-    return glm::dot(gap, gap) > limit * limit;
 }
 
 }  // namespace jw::physics_detail

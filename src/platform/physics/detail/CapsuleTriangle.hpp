@@ -25,18 +25,39 @@ struct TriangleContact {
     DVec3 point{0};       // where on the triangle the capsule touches it
 };
 
-// Whether a triangle (its box, centroid and reach from it) lies too far from the segment from `low` to
-// `high` for a capsule of `radius` moving up to `travel` to touch it: the centre travels at least as
-// far as the segment's gap to the triangle, less the radius, and the gap is at least the gap between
-// their boxes, and the gap to the triangle's centroid less the triangle's reach from it. In single
-// precision, so that most triangles near a query cost a few multiplications (it passes a millimetre
-// more as near).
-bool TriangleOutOfReach(Vec3 low, Vec3 high, float radius, float travel, Vec3 boxLow, Vec3 boxHigh, Vec3 mid,
-                        float reach);
+// The unit normal of a triangle, or nothing for a triangle without area.
+std::optional<DVec3> UnitNormal(const DVec3 (&triangle)[3]);
 
-// The first touch of the capsule moving along the unit `direction` within `maxDistance`. A capsule that
-// starts within its radius of the triangle touches it at 0 if it moves further in, and not at all
-// otherwise (it is leaving, or sliding along).
+// One capsule's sweep against triangle after triangle: what every triangle's test shares is worked
+// out once (the plane across the direction of the sweep, where the segment's ends fall in it).
+class TriangleSweep {
+  public:
+    // `direction` is a unit vector.
+    TriangleSweep(const CapsuleCore& capsule, DVec3 direction);
+
+    // How far the capsule must move before it comes within its radius of the plane of a triangle with
+    // corner `corner` and unit normal `normal`: at least that far before it can touch the triangle.
+    // kNone when it never does (it is beyond the radius and moving away, or along).
+    double PlaneBound(DVec3 corner, DVec3 normal) const;
+
+    // The first touch within `maxDistance`. A capsule that starts within its radius of the triangle
+    // touches it at 0 if it moves further in, and not at all otherwise (it is leaving, or sliding
+    // along). `normal` is the triangle's UnitNormal.
+    std::optional<TriangleContact> Against(double maxDistance, const DVec3 (&triangle)[3],
+                                           const std::optional<DVec3>& normal) const;
+
+  private:
+    bool StaysBeside(const DVec3 (&triangle)[3]) const;
+
+    CapsuleCore capsule_;
+    DVec3 direction_;
+    DVec3 acrossU_, acrossV_;      // the plane across the direction
+    glm::dvec2 lowEnd_, highEnd_;  // the segment's ends seen along the direction
+    double endsApart_ = 0;         // how far apart they are seen
+};
+
+// The first touch of the capsule moving along the unit `direction` within `maxDistance` (a sweep of
+// one triangle, as above).
 std::optional<TriangleContact> SweepCapsuleTriangle(const CapsuleCore& capsule, DVec3 direction,
                                                     double maxDistance, const DVec3 (&triangle)[3]);
 

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/physics/detail/BulletMath.hpp"
+#include "platform/physics/detail/CapsuleTriangle.hpp"
 
 namespace jw::physics_detail {
 
@@ -29,6 +30,15 @@ struct Gather final : btTriangleCallback {
 };
 
 }  // namespace
+
+const std::optional<DVec3>& NearTriangle::Normal() const {
+    if (!normalKnown_) {
+        const DVec3 precise[3] = {DVec3(corners[0]), DVec3(corners[1]), DVec3(corners[2])};
+        normal_ = UnitNormal(precise);
+        normalKnown_ = true;
+    }
+    return normal_;
+}
 
 const std::vector<NearTriangle>& NearTriangles::Around(const btConcaveShape& shape, Vec3 low, Vec3 high) {
     if (Holds(low, high)) return triangles_;

@@ -1,5 +1,5 @@
 // NearTriangles: the triangles of one mesh collider near its recent capsule queries, in the collider's
-// own axes, each with its box, centroid and reach from the centroid.
+// own axes, each with its box, centroid and reach from the centroid, and its unit normal once a sweep needs it.
 //
 // The character mover makes several capsule queries a frame about the same place (the move across, a
 // step's rise, slide and drop, the drop to the ground), and the next frames' queries are a few
@@ -10,9 +10,10 @@
 // thread, as the physics world's do.
 #pragma once
 
+#include <optional>
 #include <vector>
 
-#include "platform/math/Math.hpp"
+#include "platform/physics/detail/RayMath.hpp"
 
 class btConcaveShape;
 
@@ -23,6 +24,15 @@ struct NearTriangle {
     Vec3 low, high;  // its box
     Vec3 mid;        // its centroid
     float reach = 0;  // the farthest corner from the centroid
+
+    // Its unit normal, from the corners in double precision (nothing without area): worked out at the
+    // first sweep that needs it and kept, as the mover's sweeps meet the same triangles frame after
+    // frame, and overlaps never need it.
+    const std::optional<DVec3>& Normal() const;
+
+  private:
+    mutable std::optional<DVec3> normal_;
+    mutable bool normalKnown_ = false;
 };
 
 class NearTriangles {

@@ -1,0 +1,136 @@
+#include "platform/physics/detail/MeshQueries.hpp"
+
+#include <BulletCollision/CollisionShapes/btConcaveShape.h>
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/physics/detail/BulletMath.hpp"
+#include "platform/physics/detail/CapsuleTriangle.hpp"
+#include "platform/physics/detail/ColliderBody.hpp"
+
+namespace jw::physics_detail {
+
+namespace {
+
+// The single-precision first test passes a millimetre more as near, for its rounding.
+constexpr float kReachSlack = 1e-3f;
+constexpr float kFar = std::numeric_limits<float>::infinity();
+
+// A mesh collider's triangles as the exact queries see them: in the collision object's own axes (its
+// centre and rotation; a scaled mesh hands out its triangles already scaled), where the capsule's
+// segment is no longer upright when the object is turned.
+class MeshView {
+  public:
+    MeshView(const ColliderBody& body, const Capsule& capsule, Vec3 center) : body_(body) {
+        const btTransform& placed = body.Object().getWorldTransform();
+        origin_ = DVec3(FromBt(placed.getOrigin()));
+        const btQuaternion q = placed.getRotation();
+        rotation_ = glm::dquat(q.w(), q.x(), q.y(), q.z());
+        const glm::dquat toLocal = glm::conjugate(rotation_);
+        core_.center = toLocal * (DVec3(center) - origin_);
+        core_.axis = toLocal * DVec3(0, 0.5 * std::max(0.0f, capsule.height - 2 * capsule.radius), 0);
+        core_.radius = capsule.radius;
+        low_ = Vec3(core_.center - core_.axis);
+        segment_ = Vec3(core_.center + core_.axis) - low_;
+        const float length2 = glm::dot(segment_, segment_);
+        inverseLength2_ = length2 > 0 ? 1 / length2 : 0;
+        segmentLow_ = glm::min(low_, low_ + segment_);
+        segmentHigh_ = glm::max(low_, low_ + segment_);
+    }
+    const CapsuleCore& Core() const { return core_; }
+    DVec3 ToLocal(Vec3 direction) const { return glm::conjugate(rotation_) * DVec3(direction); }
+    Vec3 DirectionToWorld(DVec3 v) const { return Vec3(rotation_ * v); }
+    Vec3 PointToWorld(DVec3 p) const { return Vec3(origin_ + rotation_ * p); }
+
+    // Visits each triangle near the capsule's box, swept by `motion` (in the object's axes), that may
+    // lie within `*travel` of the capsule (which the visit may shorten as it finds nearer touches), with
+    // how far at least the capsule must move to touch it.
+    template <typename Visit>
+    void ForEachTriangle(DVec3 motion, const double* travel, Visit visit) const {
+        const DVec3 ends[4] = {core_.center - core_.axis, core_.center + core_.axis,
+                               core_.center - core_.axis + motion, core_.center + core_.axis + motion};
+        DVec3 low = ends[0], high = ends[0];
+        for (const DVec3& e : ends) {
+            low = glm::min(low, e);
+            high = glm::max(high, e);
+        }
+        const DVec3 pad(core_.radius + 1e-3);
+        const auto& shape = *static_cast<const btConcaveShape*>(body_.Object().getCollisionShape());
+        const float radius = static_cast<float>(core_.radius);
+        for (const NearTriangle& t : body_.Near().Around(shape, Vec3(low - pad), Vec3(high + pad))) {
+            const float within = static_cast<float>(*travel) + radius + kReachSlack;
+            const float gap = GapAtLeast(t, within);
+            if (gap <= within) visit(t, static_cast<double>(gap) - radius - kReachSlack);
+        }
+    }
+
+  private:
+    // The least gap between the capsule's segment and the triangle, at least the gap between their
+    // boxes and the gap to the triangle's centroid less the triangle's reach from it; kFar when that
+    // is more than `within`. In single precision, so that most triangles near a query cost a few
+    // multiplications.
+    float GapAtLeast(const NearTriangle& t, float within) const {
+        const Vec3 apart = glm::max(Vec3(0), glm::max(t.low - segmentHigh_, segmentLow_ - t.high));
+        const float box2 = glm::dot(apart, apart);
+        if (box2 > within * within) return kFar;
+        const float along = std::clamp(glm::dot(t.mid - low_, segment_) * inverseLength2_, 0.0f, 1.0f);
+        const Vec3 gap = t.mid - (low_ + segment_ * along);
+        const float mid2 = glm::dot(gap, gap), limit = within + t.reach;
+        if (mid2 > limit * limit) return kFar;
+        return std::max(std::sqrt(box2), std::sqrt(mid2) - t.reach);
+    }
+
+    const ColliderBody& body_;
+    DVec3 origin_{0};
+    glm::dquat rotation_{1, 0, 0, 0};
+    CapsuleCore core_;
+    // The segment in single precision, for the first test.
+    Vec3 low_{0}, segment_{0}, segmentLow_{0}, segmentHigh_{0};
+    float inverseLength2_ = 0;
+};
+
+void ToPrecise(const NearTriangle& t, DVec3 (&out)[3]) {
+    for (int k = 0; k < 3; ++k) out[k] = DVec3(t.corners[k]);
+}
+
+}  // namespace
+
+std::optional<MeshTouch> MeshSweep(const ColliderBody& body, const Capsule& capsule, Vec3 from, Vec3 direction,
+                                   double limit) {
+    const MeshView mesh(body, capsule, from);
+    const DVec3 localDirection = mesh.ToLocal(direction);
+    const TriangleSweep sweep(mesh.Core(), localDirection);
+    std::optional<TriangleContact> best;
+    double reach = limit;
+    // Each touch found shortens the reach, and with it the first test of the triangles after it.
+    mesh.ForEachTriangle(localDirection * limit, &reach, [&](const NearTriangle& t, double gapBound) {
+        // The capsule must close the gap to touch the triangle: beyond the nearest touch so far, it
+        // cannot be nearer (the test of the triangle's own plane comes first in Against).
+        if (best && gapBound >= reach) return;
+        DVec3 triangle[3];
+        ToPrecise(t, triangle);
+        const auto hit = sweep.Against(reach, triangle, t.Normal());
+        if (!hit || (best && hit->distance >= best->distance)) return;
+        best = hit;
+        reach = hit->distance;
+    });
+    if (!best) return std::nullopt;
+    return MeshTouch{best->distance, mesh.DirectionToWorld(best->normal), mesh.PointToWorld(best->point)};
+}
+
+std::optional<RoundOverlap> MeshOverlap(const ColliderBody& body, const Capsule& capsule, Vec3 center) {
+    const MeshView mesh(body, capsule, center);
+    std::optional<TriangleContact> deepest;
+    const double still = 0;
+    mesh.ForEachTriangle(DVec3(0), &still, [&](const NearTriangle& t, double) {
+        DVec3 triangle[3];
+        ToPrecise(t, triangle);
+        const auto overlap = CapsuleTriangleOverlap(mesh.Core(), triangle);
+        if (overlap && (!deepest || overlap->distance > deepest->distance)) deepest = overlap;
+    });
+    if (!deepest) return std::nullopt;
+    return RoundOverlap{static_cast<float>(deepest->distance), mesh.DirectionToWorld(deepest->normal)};
+}
+
+}  // namespace jw::physics_detail
