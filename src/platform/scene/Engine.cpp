@@ -37,6 +37,7 @@ void Engine::Reset() {
         scene_->Teardown();
     }
     scene_.reset();
+    ++sceneSerial_;
     routines_.Clear();
     calls_.Clear();
     MainThreadQueue::Main().Clear();
@@ -86,6 +87,7 @@ void Engine::Install(std::unique_ptr<Scene> scene) {
     }
     std::unique_ptr<Scene> old = std::move(scene_);
     scene_ = std::move(scene);
+    ++sceneSerial_;
     for (auto& root : survivors) scene_->AdoptRoot(std::move(root));
     old.reset();
     for (EngineSystem* s : systems_) s->OnSceneLoaded(*scene_);
@@ -153,11 +155,22 @@ void Engine::RunPhysicsSteps() {
 }
 
 void Engine::RunFirstRuns(const std::vector<Component*>& order, uint64_t epoch) {
+    // A component can only need its first run after it started running, and each start is counted.
+    const uint64_t serial = sceneSerial_, starts = scene_->RunningStarts();
+    const FirstRunsDone& done = firstRunsDone_;
+    if (done.valid && done.scene == serial && done.epoch == epoch && done.starts == starts &&
+        scene_->OrderIs(epoch))
+        return;
     VisitRunning(order, epoch, [](Component* c) {
         if (c->firstRunDone_) return;
         c->firstRunDone_ = true;
         c->OnFirstRun();
     });
+    // A first run may start other components, replace the scene or change the order: then the next
+    // pass looks again.
+    const bool whole =
+        sceneSerial_ == serial && scene_ && scene_->RunningStarts() == starts && scene_->OrderIs(epoch);
+    firstRunsDone_ = {serial, epoch, starts, whole};
 }
 
 void Engine::RunFrames(const std::vector<Component*>& order, uint64_t epoch) {

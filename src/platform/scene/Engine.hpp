@@ -83,6 +83,18 @@ class Engine {
     std::string pendingName_;
     bool paused_ = false;
     bool quitRequested_ = false;
+    // Counts the scenes installed (and resets), so that a pass can tell its scene was replaced.
+    uint64_t sceneSerial_ = 0;
+    // Where the last first-run pass walked every running component and no start came in meanwhile:
+    // while the scene, its order and its count of starts stay so, every running component has had its
+    // first run, and the pass has nothing to do.
+    struct FirstRunsDone {
+        uint64_t scene = 0;
+        uint64_t epoch = 0;
+        uint64_t starts = 0;
+        bool valid = false;
+    };
+    FirstRunsDone firstRunsDone_;
 };
 
 }  // namespace jw
