@@ -324,22 +324,27 @@ std::optional<TriangleContact> TriangleSweep::Against(double maxDistance, const 
     const CapsuleCore& capsule = capsule_;
     const DVec3 direction = direction_;
     const double r = capsule.radius;
-    if (n && PlaneBound(triangle[0], *n) > maxDistance) return std::nullopt;
+    const double plane = n ? PlaneBound(triangle[0], *n) : 0;
+    if (plane > maxDistance) return std::nullopt;
     if (StaysBeside(triangle)) return std::nullopt;
-    // The segment's gap to the triangle at the start: within the radius it is touching already, and
-    // beyond the radius by more than the sweep it cannot touch (that passes over most of the triangles
-    // left, for far less than meeting each face, edge and corner).
-    const ClosestPair start = SegmentTriangle(capsule.center - capsule.axis, capsule.center + capsule.axis, triangle);
-    if (start.distance2 < r * r) {
-        const DVec3 v = start.onSegment - start.onTriangle;
-        const double len = std::sqrt(start.distance2);
-        DVec3 out = -direction;
-        if (len > 1e-12) out = v / len;
-        else if (n) out = glm::dot(capsule.center - triangle[0], *n) >= 0 ? *n : -*n;
-        if (glm::dot(direction, out) >= 0) return std::nullopt;
-        return TriangleContact{0, out, start.onTriangle};
+    // Within the radius of the triangle's plane, the segment's gap to the triangle at the start: within
+    // the radius it is touching already, and beyond the radius by more than the sweep it cannot touch.
+    // (Beyond the radius of the plane it cannot be touching, and the faces, edges and corners cost
+    // about as much as that gap would.)
+    if (!(plane > 0)) {
+        const ClosestPair start =
+            SegmentTriangle(capsule.center - capsule.axis, capsule.center + capsule.axis, triangle);
+        if (start.distance2 < r * r) {
+            const DVec3 v = start.onSegment - start.onTriangle;
+            const double len = std::sqrt(start.distance2);
+            DVec3 out = -direction;
+            if (len > 1e-12) out = v / len;
+            else if (n) out = glm::dot(capsule.center - triangle[0], *n) >= 0 ? *n : -*n;
+            if (glm::dot(direction, out) >= 0) return std::nullopt;
+            return TriangleContact{0, out, start.onTriangle};
+        }
+        if (std::sqrt(start.distance2) - r > maxDistance) return std::nullopt;
     }
-    if (std::sqrt(start.distance2) - r > maxDistance) return std::nullopt;
     Nearest nearest(maxDistance);
     if (n) SweepCaps(capsule, direction, triangle, *n, nearest);
     if (!nearest.final) SweepSides(capsule, direction, triangle, nearest);
