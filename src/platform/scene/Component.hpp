@@ -75,8 +75,10 @@ class Component : public Handled {
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnFirstRun() {}
-    virtual void OnFrame() {}
-    virtual void OnPhysicsStep() {}
+    // The default frame and physics-step hooks do nothing and note that the component has no hook of
+    // its own, so the engine's passes leave it out from then on. An override must not call them.
+    virtual void OnFrame() { noFrameHook_ = true; }
+    virtual void OnPhysicsStep() { noPhysicsStepHook_ = true; }
     virtual void OnPauseChanged(bool /*paused*/) {}
     virtual void OnDestroy() {}
 
@@ -98,6 +100,8 @@ class Component : public Handled {
     bool created_ = false;
     bool live_ = false;  // OnEnable delivered and not yet OnDisable
     bool firstRunDone_ = false;
+    bool noFrameHook_ = false;
+    bool noPhysicsStepHook_ = false;
     bool destroyPending_ = false;
     bool destroyed_ = false;
     uint32_t sceneIndex_ = 0;

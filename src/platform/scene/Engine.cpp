@@ -119,18 +119,38 @@ void Engine::RunPendingLoad() {
 // its turn comes. Most of a scene is hidden, so while the order holds and nothing starts, only the
 // running components are visited; once a hook starts one, which may lie anywhere after it, the walk
 // goes on over the whole order, testing each, as it would have from the start.
-template <typename Hook>
-void Engine::VisitRunning(const std::vector<Component*>& order, uint64_t epoch, Hook hook) {
+const std::vector<Component*>& Engine::Hooked(HookedList& list, uint64_t epoch) {
     Scene& scene = *scene_;
+    if (list.valid && list.scene == sceneSerial_ && list.epoch == epoch && list.changes == scene.RunningChanges())
+        return list.members;
+    list.members.clear();
+    for (Component* c : scene.Running<Component>())
+        if (!(c->*list.skip)) list.members.push_back(c);
+    list.scene = sceneSerial_;
+    list.epoch = epoch;
+    list.changes = scene.RunningChanges();
+    list.valid = true;
+    return list.members;
+}
+
+template <typename Hook>
+void Engine::VisitRunning(const std::vector<Component*>& order, uint64_t epoch, HookedList* hooked, Hook hook) {
+    Scene& scene = *scene_;
+    auto visit = [&](Component* c) {
+        if (!c->IsRunning() || (hooked != nullptr && c->*hooked->skip)) return;
+        hook(c);
+        // Found to keep the default hook: left out of the list from the next pass on.
+        if (hooked != nullptr && c->*hooked->skip) hooked->valid = false;
+    };
     size_t at = 0;
     if (scene.OrderIs(epoch)) {
         // Walked as it is, not copied: the list is replaced only when read again after a change, and
         // only these passes read the list of every running component, never inside one another.
-        const std::vector<Component*>& running = scene.Running<Component>();
+        const std::vector<Component*>& running = hooked ? Hooked(*hooked, epoch) : scene.Running<Component>();
         const uint64_t starts = scene.RunningStarts();
         size_t i = 0;
         for (; i < running.size(); ++i) {
-            if (running[i]->IsRunning()) hook(running[i]);
+            visit(running[i]);
             if (scene.RunningStarts() != starts) break;
         }
         if (i == running.size()) return;
@@ -138,8 +158,7 @@ void Engine::VisitRunning(const std::vector<Component*>& order, uint64_t epoch, 
         assert(at < order.size() && "the running list holds only components of the scene's order");
         ++at;
     }
-    for (; at < order.size(); ++at)
-        if (order[at]->IsRunning()) hook(order[at]);
+    for (; at < order.size(); ++at) visit(order[at]);
 }
 
 void Engine::RunPhysicsSteps() {
@@ -148,7 +167,7 @@ void Engine::RunPhysicsSteps() {
     for (int i = 0; i < steps && scene_; ++i) {
         clock.InPhysicsStep(true);
         const auto order = scene_->OrderSnapshot();
-        VisitRunning(*order, scene_->OrderEpoch(), [](Component* c) { c->OnPhysicsStep(); });
+        VisitRunning(*order, scene_->OrderEpoch(), &stepped_, [](Component* c) { c->OnPhysicsStep(); });
         clock.InPhysicsStep(false);
         scene_->AfterPhysicsStep();
     }
@@ -161,7 +180,7 @@ void Engine::RunFirstRuns(const std::vector<Component*>& order, uint64_t epoch) 
     if (done.valid && done.scene == serial && done.epoch == epoch && done.starts == starts &&
         scene_->OrderIs(epoch))
         return;
-    VisitRunning(order, epoch, [](Component* c) {
+    VisitRunning(order, epoch, nullptr, [](Component* c) {
         if (c->firstRunDone_) return;
         c->firstRunDone_ = true;
         c->OnFirstRun();
@@ -176,7 +195,7 @@ void Engine::RunFirstRuns(const std::vector<Component*>& order, uint64_t epoch) 
 void Engine::RunFrames(const std::vector<Component*>& order, uint64_t epoch) {
     // A component that first ran during this frame's OnFrame pass waits for the next frame's
     // OnFirstRun before it gets OnFrame.
-    VisitRunning(order, epoch, [](Component* c) {
+    VisitRunning(order, epoch, &framed_, [](Component* c) {
         if (c->firstRunDone_) c->OnFrame();
     });
 }

@@ -69,8 +69,21 @@ class Engine {
     void RunPhysicsSteps();
     void RunFirstRuns(const std::vector<Component*>& order, uint64_t epoch);
     void RunFrames(const std::vector<Component*>& order, uint64_t epoch);
+    // The running components a pass's hook may do something for, in scene order: the scene's running
+    // list less those seen to keep the default hook (`skip` set), kept while the scene, its order and
+    // its running components stay the same.
+    struct HookedList {
+        bool Component::*skip = nullptr;
+        uint64_t scene = 0;
+        uint64_t epoch = 0;
+        uint64_t changes = 0;
+        bool valid = false;
+        std::vector<Component*> members;
+    };
+    const std::vector<Component*>& Hooked(HookedList& list, uint64_t epoch);
+    // Runs `hook` on each running component of the pass (all of them when `hooked` is null).
     template <typename Hook>
-    void VisitRunning(const std::vector<Component*>& order, uint64_t epoch, Hook hook);
+    void VisitRunning(const std::vector<Component*>& order, uint64_t epoch, HookedList* hooked, Hook hook);
     void RunPendingLoad();
     Status LoadFile(const BuildList::Entry& entry);
 
@@ -95,6 +108,8 @@ class Engine {
         bool valid = false;
     };
     FirstRunsDone firstRunsDone_;
+    HookedList framed_{&Component::noFrameHook_};
+    HookedList stepped_{&Component::noPhysicsStepHook_};
 };
 
 }  // namespace jw

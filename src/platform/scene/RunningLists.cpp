@@ -14,12 +14,14 @@ const std::vector<RunningLists::ListBase*>& RunningLists::ListsFor(Component* c)
 
 void RunningLists::Started(Component* c) {
     ++starts_;
+    ++changes_;
     TreeChanges::Note();
     if (lists_.empty()) return;
     for (ListBase* list : ListsFor(c)) list->Add(c);
 }
 
 void RunningLists::Stopped(Component* c) {
+    ++changes_;
     TreeChanges::Note();
     if (lists_.empty()) return;
     for (ListBase* list : ListsFor(c)) list->Remove(c);

@@ -42,6 +42,8 @@ class RunningLists {
     void Started(Component* c);
     // How many components have started so far, whether or not any list wanted them.
     uint64_t Starts() const { return starts_; }
+    // How many components have started or stopped so far.
+    uint64_t Changes() const { return changes_; }
     void Stopped(Component* c);
     void Clear();
 
@@ -78,6 +80,7 @@ class RunningLists {
     std::unordered_map<std::type_index, std::unique_ptr<ListBase>> lists_;
     std::unordered_map<std::type_index, std::vector<ListBase*>> byConcreteType_;
     uint64_t starts_ = 0;
+    uint64_t changes_ = 0;
 };
 
 template <typename T>

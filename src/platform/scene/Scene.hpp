@@ -69,6 +69,7 @@ class Scene {
     bool OrderIs(uint64_t epoch) const { return orderValid_ && orderEpoch_ == epoch; }
     // Counts components starting to run in this scene (for walks that must notice one starting).
     uint64_t RunningStarts() const { return running_.Starts(); }
+    uint64_t RunningChanges() const { return running_.Changes(); }
 
     // The running components that are (or derive from) T, in scene order: what a pass that visits
     // every renderer, widget or camera each frame reads instead of testing every component. A
