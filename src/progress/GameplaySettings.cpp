@@ -20,7 +20,12 @@ constexpr Color kRed{1, 0, 0, 1};
 
 // At least two digits, a minus sign in front of them for a negative value ("-01").
 std::string TwoDigits(int value) {
-    return value < 0 ? fmt::format("-{:02}", -static_cast<long long>(value)) : fmt::format("{:02}", value);
+    // Shown every frame: the plain integer formatter, not a format string.
+    const fmt::format_int digits(value < 0 ? -static_cast<long long>(value) : static_cast<long long>(value));
+    std::string out = value < 0 ? "-" : "";
+    if (digits.size() < 2) out += '0';
+    out.append(digits.data(), digits.size());
+    return out;
 }
 
 }  // namespace

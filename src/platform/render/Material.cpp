@@ -71,6 +71,16 @@ const T* Material::Find(std::string_view name) const {
 }
 
 void Material::SetFloat(std::string_view name, float value) {
+    // Set every frame by the jet and the dirt: a float already held is compared and written in place,
+    // without a parameter made and compared.
+    if (auto it = parameters_.find(name); it != parameters_.end()) {
+        if (float* held = std::get_if<float>(&it->second)) {
+            if (*held == value) return;
+            *held = value;
+            ++version_;
+            return;
+        }
+    }
     Set(name, value);
 }
 void Material::SetColor(std::string_view name, Color value) {
