@@ -58,7 +58,14 @@ class MeshView {
         const DVec3 pad(core_.radius + 1e-3);
         const auto& shape = *static_cast<const btConcaveShape*>(body_.Object().getCollisionShape());
         const float radius = static_cast<float>(core_.radius);
+        // The swept capsule lies within the box of its swept segment grown by the radius: across a
+        // sweep along an axis (the mover's rises and drops, in an upright mesh) that passes over the
+        // triangles beside the capsule, however far it goes.
+        const Vec3 sweptLow(low), sweptHigh(high);
+        const float beside = radius + kReachSlack;
         for (const NearTriangle& t : body_.Near().Around(shape, Vec3(low - pad), Vec3(high + pad))) {
+            const Vec3 outside = glm::max(Vec3(0), glm::max(t.low - sweptHigh, sweptLow - t.high));
+            if (glm::dot(outside, outside) > beside * beside) continue;
             const float within = static_cast<float>(*travel) + radius + kReachSlack;
             const float gap = GapAtLeast(t, within);
             if (gap <= within) visit(t, static_cast<double>(gap) - radius - kReachSlack);
