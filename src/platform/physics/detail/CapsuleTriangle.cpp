@@ -361,6 +361,12 @@ std::optional<TriangleContact> SweepCapsuleTriangle(const CapsuleCore& capsule, 
 std::optional<TriangleContact> CapsuleTriangleOverlap(const CapsuleCore& capsule, const DVec3 (&triangle)[3]) {
     const double r = capsule.radius;
     const DVec3 p0 = capsule.center - capsule.axis, p1 = capsule.center + capsule.axis;
+    // Both ends beyond the radius on one side of the triangle's plane: so is the whole segment. (Most
+    // triangles round a capsule at rest, for a few multiplications instead of the segment's gap.)
+    const DVec3 n = glm::cross(triangle[1] - triangle[0], triangle[2] - triangle[0]);
+    const double a = glm::dot(p0 - triangle[0], n), b = glm::dot(p1 - triangle[0], n);
+    const double beyond2 = r * r * glm::dot(n, n);
+    if (((a > 0 && b > 0) || (a < 0 && b < 0)) && a * a > beyond2 && b * b > beyond2) return std::nullopt;
     const ClosestPair closest = SegmentTriangle(p0, p1, triangle);
     if (!(closest.distance2 < r * r)) return std::nullopt;
     const double len = std::sqrt(closest.distance2);
