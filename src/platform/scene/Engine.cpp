@@ -115,10 +115,6 @@ void Engine::RunPendingLoad() {
     if (!s) Log::Error("scene load failed: " + s.error());
 }
 
-// Runs `hook` on each component of `order` (the scene order at epoch `epoch`) that is running when
-// its turn comes. Most of a scene is hidden, so while the order holds and nothing starts, only the
-// running components are visited; once a hook starts one, which may lie anywhere after it, the walk
-// goes on over the whole order, testing each, as it would have from the start.
 const std::vector<Component*>& Engine::Hooked(HookedList& list, uint64_t epoch) {
     Scene& scene = *scene_;
     if (list.valid && list.scene == sceneSerial_ && list.epoch == epoch && list.changes == scene.RunningChanges())
@@ -133,6 +129,11 @@ const std::vector<Component*>& Engine::Hooked(HookedList& list, uint64_t epoch) 
     return list.members;
 }
 
+// Runs `hook` on each component of `order` (the scene order at epoch `epoch`) that is running when
+// its turn comes (and, with a hooked list, has a hook of its own). Most of a scene is hidden, so while
+// the order holds and nothing starts, only the running components are visited; once a hook starts
+// one, which may lie anywhere after it, the walk goes on over the whole order, testing each, as it
+// would have from the start.
 template <typename Hook>
 void Engine::VisitRunning(const std::vector<Component*>& order, uint64_t epoch, HookedList* hooked, Hook hook) {
     Scene& scene = *scene_;
