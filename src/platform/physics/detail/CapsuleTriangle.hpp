@@ -35,11 +35,6 @@ class TriangleSweep {
     // `direction` is a unit vector.
     TriangleSweep(const CapsuleCore& capsule, DVec3 direction);
 
-    // How far the capsule must move before it comes within its radius of the plane of a triangle with
-    // corner `corner` and unit normal `normal`: at least that far before it can touch the triangle.
-    // kNone when it never does (it is beyond the radius and moving away, or along).
-    double PlaneBound(DVec3 corner, DVec3 normal) const;
-
     // The first touch within `maxDistance`. A capsule that starts within its radius of the triangle
     // touches it at 0 if it moves further in, and not at all otherwise (it is leaving, or sliding
     // along). `normal` is the triangle's UnitNormal.
@@ -47,6 +42,11 @@ class TriangleSweep {
                                            const std::optional<DVec3>& normal) const;
 
   private:
+    // How far the capsule must move before it comes within its radius of the plane of a triangle with
+    // corner `corner` and unit normal `normal`: at least that far before it can touch the triangle.
+    // kNone when it never does (it is beyond the radius and moving away, or along).
+    double PlaneBound(DVec3 corner, DVec3 normal) const;
+
     bool StaysBeside(const DVec3 (&triangle)[3]) const;
 
     CapsuleCore capsule_;
