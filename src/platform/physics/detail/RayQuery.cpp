@@ -2,6 +2,7 @@
 
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -150,6 +151,26 @@ bool RayQuery::process(const btBroadphaseProxy* proxy) {
     return true;
 }
 
+bool RayQuery::ClipToBox(Vec3 low, Vec3 high, float& enter, float& leave) const {
+    // A millimetre either way, so that rounding in the clip cannot cut off a hit on the box's face.
+    constexpr float kPad = 1e-3f;
+    float from = enter, to = leave;
+    for (int i = 0; i < 3; ++i) {
+        if (direction_[i] == 0) {
+            if (origin_[i] < low[i] - kPad || origin_[i] > high[i] + kPad) return false;
+            continue;
+        }
+        float a = (low[i] - kPad - origin_[i]) / direction_[i], b = (high[i] + kPad - origin_[i]) / direction_[i];
+        if (a > b) std::swap(a, b);
+        from = std::max(from, a);
+        to = std::min(to, b);
+    }
+    if (!(from <= to)) return false;
+    enter = std::max(enter, from - kPad);
+    leave = std::min(leave, to + kPad);
+    return enter < leave;
+}
+
 void RayQuery::Offer(ColliderBody& body, float t, Vec3 normal) {
     if (t > BestDistance()) return;
     RaycastHit hit;
@@ -163,9 +184,14 @@ void RayQuery::Offer(ColliderBody& body, float t, Vec3 normal) {
 
 void RayQuery::TryMesh(ColliderBody& body) {
     const MeshShape& mesh = *body.Mesh();
+    // The tree is walked for the part of the ray inside the collider's box and short of the nearest
+    // hit so far: the walk visits every node the ray's own box meets, and does not shorten the ray as
+    // it finds hits, so a ray through a large mesh or well past it costs far more than its useful part.
+    const btBroadphaseProxy* proxy = body.Object().getBroadphaseHandle();
+    float enter = 0, leave = BestDistance();
+    if (proxy != nullptr && !ClipToBox(FromBt(proxy->m_aabbMin), FromBt(proxy->m_aabbMax), enter, leave)) return;
     NearestTriangle nearest;
-    nearest.m_closestHitFraction = BestDistance() / maxDistance_;
-    const btTransform from = Placement(origin_), to = Placement(origin_ + direction_ * maxDistance_);
+    const btTransform from = Placement(origin_ + direction_ * enter), to = Placement(origin_ + direction_ * leave);
     btCollisionWorld::rayTestSingle(from, to, &body.Object(), body.Object().getCollisionShape(),
                                     body.Object().getWorldTransform(), nearest);
     if (nearest.triangle < 0 || nearest.triangle >= static_cast<int>(mesh.TriangleCount())) return;
@@ -180,7 +206,7 @@ void RayQuery::TryMesh(ColliderBody& body) {
     mesh.Corners(nearest.triangle, corners);
     const DVec3 c[3] = {DVec3(corners[0]), DVec3(corners[1]), DVec3(corners[2])};
     // The tree's hit fraction is a float over the whole ray; the triangle gives the exact distance.
-    double t = static_cast<double>(nearest.m_closestHitFraction) * maxDistance_;
+    double t = enter + static_cast<double>(nearest.m_closestHitFraction) * (leave - enter);
     if (auto exact = RayTriangle(o, d, c); exact && *exact >= 0) t = *exact;
     if (t > BestDistance()) return;
 

@@ -32,6 +32,9 @@ class RayQuery final : public btBroadphaseRayCallback {
   private:
     void Offer(ColliderBody& body, float t, Vec3 normal);
     void TryMesh(ColliderBody& body);
+    // Narrows [enter, leave] along the ray to where it lies inside the box (a little grown); false
+    // when no part of it does.
+    bool ClipToBox(Vec3 low, Vec3 high, float& enter, float& leave) const;
     float BestDistance() const { return best_ ? best_->distance : maxDistance_; }
 
     Vec3 origin_;
