@@ -1,6 +1,7 @@
 // The closed-form capsule sweeps and overlaps of boxes, spheres and mesh triangles against the
 // collision library's convex cast and contact test, on a few hundred random cases (a quarter of the
-// sweeps straight up or down): hit or miss, distance, normal, contact point and depth. The library
+// sweeps straight up or down): hit or miss, distance, normal, contact point and depth. Mesh sweeps are
+// also held against their triangles swept one by one. The library
 // stops its cast within a millimetre of the surface, so the exact answer may lie up to that much
 // further; a case that only grazes (within that millimetre) may go either way.
 #include <fmt/format.h>
@@ -14,10 +15,13 @@
 #include "platform/physics/MeshCollider.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/physics/SphereCollider.hpp"
+#include "platform/physics/detail/CapsuleTriangle.hpp"
 #include "support/EngineFixture.hpp"
 
 namespace jw {
 namespace {
+
+using physics_detail::DVec3;
 
 constexpr float kLibraryTolerance = 1e-3f;
 
@@ -192,6 +196,82 @@ TEST_F(CapsuleQueryTest, OverlapsAgreeWithTheLibrary) {
             }
         }
         EXPECT_GT(overlaps, 50) << Name(shape) << ": too few overlaps to compare";
+    }
+}
+
+// A grid of 12 x 12 cells over 3 m whose inner corners are pushed up or down by up to 20 cm: bumps
+// and hollows, where a sweep's touch has triangles on either side of its plane.
+MeshPtr MakeCrumpledGrid(std::mt19937& random) {
+    MeshPtr mesh = test::MakeFlatGrid(12, 3.0f);
+    std::uniform_real_distribution<float> height(-0.2f, 0.2f);
+    for (Vec3& p : mesh->positions)
+        if (std::abs(p.x) < 1.49f && std::abs(p.z) < 1.49f) p.y = height(random);
+    return mesh;
+}
+
+// A mesh sweep meets the nearest of its triangles, though it leaves untested the ones it can tell
+// it cannot meet sooner: against each triangle swept on its own, in the world's axes. Sweeps into a
+// ball of small triangles (meeting corners and edges that several triangles share), out from inside
+// it (a hollow), and over a crumpled grid, from below and above.
+TEST_F(CapsuleQueryTest, MeshSweepsMeetTheNearestTriangle) {
+    const MeshPtr crumpled = MakeCrumpledGrid(random_);
+    struct Case {
+        const char* name;
+        MeshPtr mesh;
+        bool fromInside;
+    };
+    const Case cases[] = {{"ball from outside", ball_, false}, {"ball from inside", ball_, true},
+                          {"crumpled grid", crumpled, false}};
+    for (const Case& k : cases) {
+        int hits = 0;
+        for (int i = 0; i < 200; ++i) {
+            for (const char* name : {"Box", "Sphere", "Mesh"}) Find(name)->SetActive(name == std::string("Mesh"));
+            SceneObject* object = Find("Mesh");
+            object->Get<MeshCollider>()->mesh = k.mesh;
+            std::uniform_real_distribution<float> angle(0.0f, 360.0f), scale(2.0f, 6.0f);
+            object->GetTransform().Position(RandomPoint(1));
+            object->GetTransform().Euler({angle(random_), angle(random_), angle(random_)});
+            object->GetTransform().LocalScale({scale(random_), scale(random_), scale(random_)});
+            world_->SyncTransforms();
+            Capsule c = RandomCapsule();
+            const Vec3 middle = object->GetTransform().Position();
+            Vec3 from = middle + RandomPoint(k.fromInside ? 0.3f : 6.0f);
+            if (k.fromInside) c = {0.5f * c.radius, c.height * 0.5f};
+            const Vec3 target = middle + RandomPoint(k.fromInside ? 3.0f : 1.5f);
+            if (i % 4 == 3) from = {target.x, from.y, target.z};
+            const Vec3 to = from + (target - from) * 1.5f;
+            SCOPED_TRACE(fmt::format("{} case {}: capsule r {} h {} from ({}, {}, {}) to ({}, {}, {})", k.name, i,
+                                     c.radius, c.height, from.x, from.y, from.z, to.x, to.y, to.z));
+            if (Overlap(CapsuleMethod::Exact, Grown(c, 1e-3f), from)) continue;  // starts in contact
+
+            physics_detail::CapsuleCore core;
+            core.center = DVec3(from);
+            core.axis = DVec3(0, 0.5 * std::max(0.0f, c.height - 2 * c.radius), 0);
+            core.radius = c.radius;
+            const DVec3 dir = glm::normalize(DVec3(to - from));
+            const double length = glm::length(DVec3(to - from));
+            std::optional<physics_detail::TriangleContact> nearest;
+            for (size_t t = 0; t < k.mesh->TriangleCount(); ++t) {
+                DVec3 corners[3];
+                for (int j = 0; j < 3; ++j)
+                    corners[j] = DVec3(object->GetTransform().PointToWorld(k.mesh->positions[k.mesh->indices[3 * t + j]]));
+                const auto hit = physics_detail::SweepCapsuleTriangle(core, dir, length, corners);
+                if (hit && (!nearest || hit->distance < nearest->distance)) nearest = hit;
+            }
+            const auto swept = Sweep(CapsuleMethod::Exact, c, from, to);
+            // The corners here are rounded to single precision in the world's axes, there in the
+            // mesh's own: a graze within a tenth of a millimetre may go either way.
+            if (swept.has_value() != nearest.has_value()) {
+                EXPECT_NE(Sweep(CapsuleMethod::Exact, Grown(c, 1e-4f), from, to).has_value(),
+                          Sweep(CapsuleMethod::Exact, Grown(c, -1e-4f), from, to).has_value())
+                    << (swept ? "only the mesh sweep hit" : "only the triangles swept one by one were hit");
+                continue;
+            }
+            if (!swept) continue;
+            ++hits;
+            EXPECT_NEAR(swept->distance, nearest->distance, 1e-4);
+        }
+        EXPECT_GT(hits, 50) << k.name << ": too few hits to compare";
     }
 }
 

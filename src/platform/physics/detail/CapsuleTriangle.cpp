@@ -353,6 +353,29 @@ std::optional<TriangleContact> TriangleSweep::Against(double maxDistance, const 
     return nearest.contact;
 }
 
+// The capsule touches a triangle when its centre comes within the radius of the triangle's swept
+// shape (the triangle swept along the segment). At a touch at distance t the centre lies at the
+// radius from the touched point q of that shape, along the touch's normal, and moves into the plane
+// through q across the normal at `approach` (per metre of sweep). Before t, the centre lay further
+// than the radius in front of that plane. A swept shape whose corners (the triangle's corners, each
+// moved either way along the segment) all lie behind the plane lies, grown by the radius, within the
+// radius of it: the centre could not have reached it before t. A corner may lie up to 1e-12 m times
+// the approach in front of the plane and still count, so that the triangles sharing the touched point
+// count for all rounding; at most a touch 1e-12 m sooner is passed over.
+TouchPlane TriangleSweep::PlaneOf(const TriangleContact& touch) const {
+    const double approach = -glm::dot(direction_, touch.normal);
+    if (!(approach > 0)) return {};  // a touch not met head-on has no plane to pass triangles by
+    const DVec3 touched = capsule_.center + direction_ * touch.distance - touch.normal * capsule_.radius;
+    return {touch.normal, glm::dot(touched, touch.normal), 1e-12 * approach};
+}
+
+bool TriangleSweep::Behind(const TouchPlane& plane, const DVec3 (&t)[3]) const {
+    if (plane.slack < 0) return false;
+    const double limit = plane.offset + plane.slack - std::abs(glm::dot(capsule_.axis, plane.normal));
+    return glm::dot(t[0], plane.normal) <= limit && glm::dot(t[1], plane.normal) <= limit &&
+           glm::dot(t[2], plane.normal) <= limit;
+}
+
 std::optional<TriangleContact> SweepCapsuleTriangle(const CapsuleCore& capsule, DVec3 direction,
                                                     double maxDistance, const DVec3 (&triangle)[3]) {
     return TriangleSweep(capsule, direction).Against(maxDistance, triangle, UnitNormal(triangle));

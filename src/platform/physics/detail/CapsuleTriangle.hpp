@@ -28,6 +28,14 @@ struct TriangleContact {
 // The unit normal of a triangle, or nothing for a triangle without area.
 std::optional<DVec3> UnitNormal(const DVec3 (&triangle)[3]);
 
+// The plane of a sweep's touch, facing the capsule, through the point of the touched triangle's
+// swept shape (see below) that the capsule's centre comes within the radius of.
+struct TouchPlane {
+    DVec3 normal{0};
+    double offset = 0;  // the plane's distance along the normal from the origin
+    double slack = -1;  // how far beyond the plane a corner may lie and still count as behind it
+};
+
 // One capsule's sweep against triangle after triangle: what every triangle's test shares is worked
 // out once (the plane across the direction of the sweep, where the segment's ends fall in it).
 class TriangleSweep {
@@ -40,6 +48,14 @@ class TriangleSweep {
     // along). `normal` is the triangle's UnitNormal.
     std::optional<TriangleContact> Against(double maxDistance, const DVec3 (&triangle)[3],
                                            const std::optional<DVec3>& normal) const;
+
+    // The plane of a touch this sweep found.
+    TouchPlane PlaneOf(const TriangleContact& touch) const;
+    // Whether the triangle's swept shape lies wholly behind the plane of a touch found at distance
+    // t: then the sweep cannot touch the triangle before t (within 1e-12), and need not test it. The
+    // triangles round a corner or edge the capsule touched, which would all touch it there too, are
+    // passed over this way, as is the rest of a convex surface beyond the touch.
+    bool Behind(const TouchPlane& plane, const DVec3 (&triangle)[3]) const;
 
   private:
     // How far the capsule must move before it comes within its radius of the plane of a triangle with

@@ -109,6 +109,7 @@ std::optional<MeshTouch> MeshSweep(const ColliderBody& body, const Capsule& caps
     const DVec3 localDirection = mesh.ToLocal(direction);
     const TriangleSweep sweep(mesh.Core(), localDirection);
     std::optional<TriangleContact> best;
+    TouchPlane bestPlane;
     double reach = limit;
     // Each touch found shortens the reach, and with it the first test of the triangles after it.
     mesh.ForEachTriangle(localDirection * limit, &reach, [&](const NearTriangle& t, double gapBound) {
@@ -117,9 +118,13 @@ std::optional<MeshTouch> MeshSweep(const ColliderBody& body, const Capsule& caps
         if (best && gapBound >= reach) return;
         DVec3 triangle[3];
         ToPrecise(t, triangle);
+        // Nor behind the nearest touch's plane: a mesh's triangles share the corners and edges the
+        // capsule touches, and each would otherwise be tested to find the same touch again.
+        if (best && sweep.Behind(bestPlane, triangle)) return;
         const auto hit = sweep.Against(reach, triangle, t.Normal());
         if (!hit || (best && hit->distance >= best->distance)) return;
         best = hit;
+        bestPlane = sweep.PlaneOf(*hit);
         reach = hit->distance;
     });
     if (!best) return std::nullopt;
