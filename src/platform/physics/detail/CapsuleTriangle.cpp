@@ -104,6 +104,18 @@ ClosestPair SegmentTriangle(DVec3 p0, DVec3 p1, const DVec3 (&t)[3]) {
     return best;
 }
 
+// Whether the whole segment p0-p1 lies further than `r` beyond the plane upright on the triangle
+// through one of its edges, on the side away from the triangle: then so does its gap to the triangle.
+// `n` is the triangle's normal, of any length, about which its corners wind.
+bool BeyondAnEdge(DVec3 p0, DVec3 p1, const DVec3 (&t)[3], DVec3 n, double r) {
+    for (int i = 0; i < 3; ++i) {
+        const DVec3 out = glm::cross(t[(i + 1) % 3] - t[i], n);  // across the edge, away from the triangle
+        const double beyond = std::min(glm::dot(p0 - t[i], out), glm::dot(p1 - t[i], out));
+        if (beyond > 0 && beyond * beyond > r * r * glm::dot(out, out)) return true;
+    }
+    return false;
+}
+
 // The nearest touch of a sweep so far.
 struct Nearest {
     explicit Nearest(double maxDistance) : limit(maxDistance) {}
@@ -390,6 +402,8 @@ std::optional<TriangleContact> CapsuleTriangleOverlap(const CapsuleCore& capsule
     const double a = glm::dot(p0 - triangle[0], n), b = glm::dot(p1 - triangle[0], n);
     const double beyond2 = r * r * glm::dot(n, n);
     if (((a > 0 && b > 0) || (a < 0 && b < 0)) && a * a > beyond2 && b * b > beyond2) return std::nullopt;
+    // Or beyond one of its edges: most of the triangles round a capsule pressed against a mesh.
+    if (BeyondAnEdge(p0, p1, triangle, n, r)) return std::nullopt;
     const ClosestPair closest = SegmentTriangle(p0, p1, triangle);
     if (!(closest.distance2 < r * r)) return std::nullopt;
     const double len = std::sqrt(closest.distance2);
