@@ -63,12 +63,20 @@ class MeshView {
         // triangles beside the capsule, however far it goes.
         const Vec3 sweptLow(low), sweptHigh(high);
         const float beside = radius + kReachSlack;
-        for (const NearTriangle& t : body_.Near().Around(shape, Vec3(low - pad), Vec3(high + pad))) {
-            const Vec3 outside = glm::max(Vec3(0), glm::max(t.low - sweptHigh, sweptLow - t.high));
-            if (glm::dot(outside, outside) > beside * beside) continue;
-            const float within = static_cast<float>(*travel) + radius + kReachSlack;
-            const float gap = GapAtLeast(t, within);
-            if (gap <= within) visit(t, static_cast<double>(gap) - radius - kReachSlack);
+        auto beyond = [&](Vec3 boxLow, Vec3 boxHigh) {
+            const Vec3 outside = glm::max(Vec3(0), glm::max(boxLow - sweptHigh, sweptLow - boxHigh));
+            return glm::dot(outside, outside) > beside * beside;
+        };
+        const NearList near = body_.Near().Around(shape, Vec3(low - pad), Vec3(high + pad));
+        for (const NearRun& run : near.runs) {
+            if (beyond(run.low, run.high)) continue;  // and so is each of its triangles
+            for (uint32_t i = run.first; i < run.first + run.count; ++i) {
+                const NearTriangle& t = near.triangles[i];
+                if (beyond(t.low, t.high)) continue;
+                const float within = static_cast<float>(*travel) + radius + kReachSlack;
+                const float gap = GapAtLeast(t, within);
+                if (gap <= within) visit(t, static_cast<double>(gap) - radius - kReachSlack);
+            }
         }
     }
 

@@ -40,20 +40,38 @@ const std::optional<DVec3>& NearTriangle::Normal() const {
     return normal_;
 }
 
-const std::vector<NearTriangle>& NearTriangles::Around(const btConcaveShape& shape, Vec3 low, Vec3 high) {
-    if (Holds(low, high)) return triangles_;
+NearList NearTriangles::Around(const btConcaveShape& shape, Vec3 low, Vec3 high) {
+    if (Holds(low, high)) return {triangles_, runs_};
     low_ = low - Vec3(kMargin);
     high_ = high + Vec3(kMargin);
     triangles_.clear();
     Gather gather(triangles_);
     shape.processAllTriangles(&gather, ToBt(low_), ToBt(high_));
+    FormRuns();
     gathered_ = true;
-    return triangles_;
+    return {triangles_, runs_};
+}
+
+void NearTriangles::FormRuns() {
+    runs_.clear();
+    for (size_t first = 0; first < triangles_.size(); first += NearRun::kLength) {
+        NearRun run;
+        run.first = static_cast<uint32_t>(first);
+        run.count = static_cast<uint32_t>(std::min(NearRun::kLength, triangles_.size() - first));
+        run.low = triangles_[first].low;
+        run.high = triangles_[first].high;
+        for (size_t i = first + 1; i < first + run.count; ++i) {
+            run.low = glm::min(run.low, triangles_[i].low);
+            run.high = glm::max(run.high, triangles_[i].high);
+        }
+        runs_.push_back(run);
+    }
 }
 
 void NearTriangles::Clear() {
     gathered_ = false;
     triangles_.clear();
+    runs_.clear();
 }
 
 bool NearTriangles::Holds(Vec3 low, Vec3 high) const {

@@ -1,5 +1,6 @@
 // NearTriangles: the triangles of one mesh collider near its recent capsule queries, in the collider's
-// own axes, each with its box, centroid and reach from the centroid, and its unit normal once a sweep needs it.
+// own axes, each with its box, centroid and reach from the centroid, and its unit normal once a sweep needs it;
+// and the boxes of runs of a few of them.
 //
 // The character mover makes several capsule queries a frame about the same place (the move across, a
 // step's rise, slide and drop, the drop to the ground), and the next frames' queries are a few
@@ -10,6 +11,8 @@
 // thread, as the physics world's do.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -35,6 +38,20 @@ struct NearTriangle {
     mutable bool normalKnown_ = false;
 };
 
+// A run of triangles next to each other in the list, with the box round them all. The mesh's tree
+// hands its triangles out leaf by leaf, so the triangles of a run lie close together, and a query
+// passes over a whole run whose box is out of its reach with one test.
+struct NearRun {
+    static constexpr size_t kLength = 8;
+    Vec3 low{0}, high{0};
+    uint32_t first = 0, count = 0;
+};
+
+struct NearList {
+    const std::vector<NearTriangle>& triangles;
+    const std::vector<NearRun>& runs;
+};
+
 class NearTriangles {
   public:
     // How far beyond a query's box the triangles are gathered, in metres: a walking player's next few
@@ -42,15 +59,17 @@ class NearTriangles {
     static constexpr float kMargin = 0.1f;
 
     // The triangles whose boxes meet the box from `low` to `high` (and maybe a few more near it).
-    const std::vector<NearTriangle>& Around(const btConcaveShape& shape, Vec3 low, Vec3 high);
+    NearList Around(const btConcaveShape& shape, Vec3 low, Vec3 high);
     void Clear();
 
   private:
     bool Holds(Vec3 low, Vec3 high) const;
+    void FormRuns();
 
     bool gathered_ = false;
     Vec3 low_{0}, high_{0};  // the region gathered
     std::vector<NearTriangle> triangles_;
+    std::vector<NearRun> runs_;
 };
 
 }  // namespace jw::physics_detail
