@@ -51,8 +51,9 @@ void Material::Transparent(bool transparent) {
 }
 
 uint64_t Material::LayoutStamp::Next() {
-    // Starts at 1: a MaterialFloat that has found nothing holds 0. Materials may be loaded off the
-    // main thread.
+    // Starts at 1: a MaterialFloat that has found nothing holds 0. Atomic because nothing keeps
+    // materials to the main thread, and a stamp handed out twice would let a MaterialFloat write into
+    // a material it was not found on.
     static std::atomic<uint64_t> next{1};
     return next.fetch_add(1, std::memory_order_relaxed);
 }
@@ -98,8 +99,7 @@ const T* Material::Find(std::string_view name) const {
 }
 
 void Material::SetFloat(std::string_view name, float value) {
-    // Set every frame by the jet and the dirt: a float already held is compared and written in place,
-    // without a parameter made and compared.
+    // A float already held is compared and written in place, without a parameter made and compared.
     if (auto it = parameters_.find(name); it != parameters_.end()) {
         if (float* held = std::get_if<float>(&it->second)) return WriteFloat(*held, value);
     }
