@@ -18,7 +18,7 @@ void DissolveController::OnFrame() {
     if (!isDissolving) return;
     dissolveAmount += Clock::Main().DeltaTime() * dissolveSpeed;
     // The shader keeps the last value it got (1 or a little above) until the next dissolve.
-    if (dissolveMaterial) dissolveMaterial->SetFloat("_DissolveAmount", dissolveAmount);
+    if (dissolveMaterial) dissolveMaterial->SetFloat(dissolveAmountParam_, dissolveAmount);
     if (dissolveAmount >= 1) {
         isDissolving = false;
         dissolveAmount = 0;

@@ -21,6 +21,9 @@ class DissolveController : public Component {
     float dissolveSpeed = 1;
     float dissolveAmount = 0;
     bool isDissolving = false;
+
+  private:
+    MaterialFloat dissolveAmountParam_{"_DissolveAmount"};  // set every frame of a dissolve
 };
 
 }  // namespace jw

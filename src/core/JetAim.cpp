@@ -158,16 +158,17 @@ void JetAim::DrawJet(const WasherGun& g, Vec3 nozzleTip, Vec3 up) {
         if (r == nullptr) continue;
         r->Enabled(shown);
         const Vec3 authored = child->GetTransform().LocalScale();
-        if (stripWidths_.size() < jet->ChildCount()) stripWidths_.resize(jet->ChildCount(), -1.0f);
-        float& nozzleWidth = stripWidths_[&child - jet->Children().data()];
-        if (nozzleWidth < 0) nozzleWidth = authored.x;
+        if (strips_.size() < jet->ChildCount()) strips_.resize(jet->ChildCount());
+        Strip& strip = strips_[&child - jet->Children().data()];
+        if (strip.nozzleWidth < 0) strip.nozzleWidth = authored.x;
+        const float nozzleWidth = strip.nozzleWidth;
         const bool flat = child->Name() == "Flat";
         const float width = flat ? std::max(nozzleWidth, endWidth + nozzleWidth) : nozzleWidth;
         child->GetTransform().LocalScale({width, authored.y, authored.z});
         const MaterialPtr& m = r->GetMaterial();
-        m->SetFloat("_Length", length);
-        m->SetFloat("_EndFade", middleHit_ ? kEndFadeOnHit : kEndFadeOutOfReach);
-        m->SetFloat("_StartWidth", nozzleWidth / width);
+        m->SetFloat(strip.length, length);
+        m->SetFloat(strip.endFade, middleHit_ ? kEndFadeOnHit : kEndFadeOutOfReach);
+        m->SetFloat(strip.startWidth, nozzleWidth / width);
     }
     // The spray flies along the jet and ends where it does.
     if (SceneObject* sprayObject = g._particleSystem ? g._particleSystem->Object() : nullptr) {
@@ -220,7 +221,7 @@ void JetAim::Wet(float dt) {
     }
     const MaterialPtr& m = wet->GetMaterial();
     m->SetVector("_WetPoint", Vec4(wetPoint_, kWetRadius));
-    m->SetFloat("_WetAmount", wetAmount_);
+    m->SetFloat(wetAmountParam_, wetAmount_);
     if (wetAmount_ <= 0) wetSurface_ = nullptr;
 }
 

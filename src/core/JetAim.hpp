@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/physics/RaycastHit.hpp"
+#include "platform/render/MaterialFloat.hpp"
 #include "platform/scene/MissingReferences.hpp"
 #include "platform/scene/Registry.hpp"
 
@@ -53,6 +54,14 @@ class JetAim : public Component {
     struct Frame {
         Vec3 eye, forward, up;
     };
+    // A jet strip: its width at the nozzle, as the scene set it (-1 until first seen), and the floats
+    // set on its material every frame.
+    struct Strip {
+        float nozzleWidth = -1;
+        MaterialFloat length{"_Length"};
+        MaterialFloat endFade{"_EndFade"};
+        MaterialFloat startWidth{"_StartWidth"};
+    };
     bool ViewFrame(Frame& view) const;
     void PlaceRays(const WasherGun& g, const Frame& view, Vec3 nozzleTip);
     void Trace(const WasherGun& g);
@@ -70,9 +79,10 @@ class JetAim : public Component {
     std::optional<RaycastHit> middleHit_;
     bool dirtInReach_ = false;
     Vec3 jetStart_{0}, jetEnd_{0};
-    std::vector<float> stripWidths_;  // each jet strip's width at the nozzle, as the scene set it
+    std::vector<Strip> strips_;  // one per child of the jet object
     Ref<MeshRenderer> wetSurface_;
     float wetAmount_ = 0;
+    MaterialFloat wetAmountParam_{"_WetAmount"};
     Vec3 wetPoint_{0};
 };
 

@@ -20,7 +20,7 @@ void ObjectBlinkScript::OnFirstRun() {
 
 void ObjectBlinkScript::OnFrame() {
     tintAmount = std::clamp(tintAmount - tintSpeed * Clock::Main().DeltaTime(), 0.0f, 1.0f);
-    if (tintMat) tintMat->SetFloat("_tintAmount", tintAmount);
+    if (tintMat) tintMat->SetFloat(tintAmountParam_, tintAmount);
     if (Input::Main().KeyHeld(Key::V)) Blink();
 }
 

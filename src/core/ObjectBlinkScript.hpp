@@ -22,6 +22,8 @@ class ObjectBlinkScript : public Component {
 
   private:
     void Blink();
+
+    MaterialFloat tintAmountParam_{"_tintAmount"};  // set every frame, as the tint fades
 };
 
 }  // namespace jw

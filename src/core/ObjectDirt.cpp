@@ -17,7 +17,6 @@ namespace {
 
 constexpr const char* kDirtMask = "_DirtMask";
 constexpr const char* kGlowColor = "_remainingDirtGlowColor";
-constexpr const char* kGlowAmount = "_remainingDirtGlowAmount";
 constexpr float kCleanShare = 0.99f;
 constexpr float kGlowSnap = 0.01f;
 
@@ -120,7 +119,7 @@ void ObjectDirt::OnFrame() {
     float glow = remainingDirtGlowAmount + (0.0f - remainingDirtGlowAmount) * t;
     if (glow < kGlowSnap) glow = 0;
     remainingDirtGlowAmount = std::clamp(glow, 0.0f, 1.0f);
-    if (material) material->SetFloat(kGlowAmount, remainingDirtGlowAmount);
+    if (material) material->SetFloat(glowAmountParam_, remainingDirtGlowAmount);
 }
 
 void ObjectDirt::CleanDirt(Vec2 textureCoord, const TexturePtr& dirtBrush, Vec2 brushSize, int32_t hitFace,

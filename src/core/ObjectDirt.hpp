@@ -59,6 +59,7 @@ class ObjectDirt : public Component {
     int32_t currentFace_ = 0;
     bool warnedEarlyStamp_ = false;
     DirtStamp stamp_;
+    MaterialFloat glowAmountParam_{"_remainingDirtGlowAmount"};  // set every frame, as the glow fades
 };
 
 }  // namespace jw

@@ -48,7 +48,7 @@ void MobileInput::OnFrame() {
     // The keyboard stands in for a finger on the desktop; the widget ignores it while dragged.
     const Input& input = Input::Main();
     if (JoystickWidget* stick = joystick.Get())
-        stick->SetKeyboardValue({input.Axis("Horizontal"), input.Axis("Vertical")});
+        stick->SetKeyboardValue({input.Axis(InputAxis::Horizontal), input.Axis(InputAxis::Vertical)});
 }
 
 void MobileInput::ShowGunChangeIfAnyUnlocked() {

@@ -52,9 +52,9 @@ void SwayNBobScript::OnFrame() {
 
 void SwayNBobScript::GetInput() {
     const Input& input = Input::Main();
-    const Vec2 walk(input.Axis("Horizontal"), input.Axis("Vertical"));
+    const Vec2 walk(input.Axis(InputAxis::Horizontal), input.Axis(InputAxis::Vertical));
     walkInput = glm::length(walk) > kMinWalkLength ? glm::normalize(walk) : Vec2(0, 0);
-    lookInput = Vec2(input.Axis("Mouse X"), input.Axis("Mouse Y"));
+    lookInput = Vec2(input.Axis(InputAxis::MouseX), input.Axis(InputAxis::MouseY));
 }
 
 void SwayNBobScript::Sway() {
@@ -71,8 +71,8 @@ void SwayNBobScript::SwayRotation() {
 
 void SwayNBobScript::BobOffset() {
     const Input& input = Input::Main();
-    const float horizontal = input.Axis("Horizontal");
-    const float vertical = input.Axis("Vertical");
+    const float horizontal = input.Axis(InputAxis::Horizontal);
+    const float vertical = input.Axis(InputAxis::Vertical);
     // The fixed 0.01 per frame keeps the idle bob turning while the player stands still.
     speedCurve += Clock::Main().DeltaTime() * (horizontal + vertical) * bobExaggeration + kIdlePhasePerFrame;
     bobPosition.x = std::cos(speedCurve) * bobLimit.x - walkInput.x * travelLimit.x;

@@ -1,4 +1,5 @@
 // Materials: parameters, material files and their errors, and the per-renderer copies.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "TempAssets.hpp"
@@ -66,6 +67,72 @@ TEST(MaterialParameters, VersionMovesOnEveryChangeOnly) {
     EXPECT_TRUE(changed());
     m.Transparent(true);
     EXPECT_FALSE(changed());
+}
+
+// A MaterialFloat must do exactly what SetFloat by name does, whatever happened to the material since
+// it last found its float. Two twin histories run the same steps: in one "_Amount" is set by name, in
+// the other through one MaterialFloat kept across all steps. Every material either history has held
+// must stay alike after every step (so a write that lands on a material the handle no longer serves
+// shows too), and the versions must move together.
+TEST(MaterialParameters, AFloatHandleActsAsSettingByName) {
+    // Given every material the history has held; the last one is the material the step sets.
+    using Change = void (*)(std::vector<MaterialPtr>&);
+    struct Step {
+        const char* what;
+        Change change;
+        float value;
+        bool moves;  // whether setting `value` moves Version()
+    };
+    const Step steps[] = {
+        {"an absent float is made", [](auto&) {}, 1, true},
+        {"the same value is no change", [](auto&) {}, 1, false},
+        {"a new value is written in place", [](auto&) {}, 2, true},
+        {"after another parameter was added", [](auto& m) { m.back()->SetFloat("_Other", 5); }, 3, true},
+        {"after it was removed, it is made anew", [](auto& m) { m.back()->RemoveParameter("_Amount"); }, 3,
+         true},
+        {"after it became a colour, the float replaces it",
+         [](auto& m) {
+             m.back()->SetColor("_Amount", {1, 0, 0, 1});
+         },
+         3, true},
+        {"after its kind changed, the same value is no change", [](auto&) {}, 3, false},
+        {"on a clone: the clone's own float", [](auto& m) { m.push_back(m.back()->Clone()); }, 4, true},
+        {"on a clone, the value the clone holds is no change",
+         [](auto& m) { m.push_back(m.back()->Clone()); }, 4, false},
+        {"on another material holding the float",
+         [](auto& m) {
+             m.push_back(std::make_shared<Material>("tint"));
+             m.back()->SetFloat("_Amount", 7);
+         },
+         8, true},
+        {"back on the first material", [](auto& m) { m.push_back(m.front()); }, 9, true},
+        {"on a material copied over another", [](auto& m) { *m.back() = *m[1]; }, 6, true},
+    };
+    std::vector<MaterialPtr> byName = {std::make_shared<Material>("standard")};
+    std::vector<MaterialPtr> byHandle = {std::make_shared<Material>("standard")};
+    MaterialFloat amount("_Amount");
+    auto describe = [](const Material& m) {
+        std::string out;
+        for (const auto& [name, value] : m.Parameters()) {
+            const float* f = std::get_if<float>(&value);
+            out += f ? fmt::format(" {}={}", name, *f) : fmt::format(" {}=(not a float)", name);
+        }
+        return out;
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change(byName);
+        s.change(byHandle);
+        const uint64_t nameBefore = byName.back()->Version();
+        const uint64_t handleBefore = byHandle.back()->Version();
+        byName.back()->SetFloat("_Amount", s.value);
+        byHandle.back()->SetFloat(amount, s.value);
+        EXPECT_EQ(byName.back()->Version() != nameBefore, s.moves);
+        EXPECT_EQ(byHandle.back()->Version() - handleBefore, byName.back()->Version() - nameBefore);
+        ASSERT_EQ(byName.size(), byHandle.size());
+        for (size_t i = 0; i < byName.size(); ++i)
+            EXPECT_EQ(describe(*byHandle[i]), describe(*byName[i])) << "material " << i;
+    }
 }
 
 TEST(MaterialParameters, EveryGameShaderIsKnown) {

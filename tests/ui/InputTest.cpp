@@ -203,5 +203,55 @@ TEST_F(InputTest, OverridesWinUntilReleased) {
     EXPECT_EQ(In().Axis("Vertical"), 0.0f);
 }
 
+// Every case reads all four axes by enum and by name: an override or a key landing on the wrong axis
+// shows on the axis it leaked to.
+TEST_F(InputTest, AxesReadTheSameByEnumAndByName) {
+    struct Case {
+        const char* what;
+        std::vector<Key> held;
+        Vec2 mouseMove;
+        std::vector<std::pair<const char*, std::optional<float>>> overrides;  // applied in order
+        std::array<float, kInputAxisCount> expected;  // Horizontal, Vertical, Mouse X, Mouse Y
+    };
+    const Case cases[] = {
+        {"keys only", {Key::D, Key::W}, {0, 0}, {}, {1, 1, 0, 0}},
+        {"arrows and the mouse", {Key::Left, Key::Down}, {30, -20}, {}, {-1, -1, 3, -2}},
+        {"one pinned axis leaves the others to keys",
+         {Key::D, Key::S},
+         {0, 0},
+         {{"Vertical", 0.5f}},
+         {1, 0.5f, 0, 0}},
+        {"every axis pinned",
+         {Key::D, Key::W},
+         {40, 10},
+         {{"Horizontal", -0.25f}, {"Vertical", 0.75f}, {"Mouse X", 2.0f}, {"Mouse Y", -3.0f}},
+         {-0.25f, 0.75f, 2, -3}},
+        {"a released pin gives the axis back",
+         {},
+         {10, 0},
+         {{"Mouse X", 2.0f}, {"Mouse X", std::nullopt}},
+         {0, 0, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        In().Reset();
+        In().QueueMouseMove({500, 500});
+        Step();
+        for (Key k : c.held) In().QueueKey(k, true);
+        In().QueueMouseMove(Vec2(500, 500) + c.mouseMove);
+        for (const auto& [name, value] : c.overrides) ASSERT_TRUE(In().SetAxisOverride(name, value).ok());
+        Step();
+        for (int i = 0; i < kInputAxisCount; ++i) {
+            const std::string& name = Input::AxisNames()[static_cast<size_t>(i)];
+            const auto axis = static_cast<InputAxis>(i);
+            EXPECT_EQ(Input::AxisFromName(name), axis);
+            EXPECT_FLOAT_EQ(In().Axis(axis), c.expected[static_cast<size_t>(i)]) << name;
+            EXPECT_FLOAT_EQ(In().Axis(name), c.expected[static_cast<size_t>(i)]) << name;
+        }
+    }
+    EXPECT_EQ(Input::AxisFromName("mouse x"), std::nullopt) << "names are matched exactly";
+    EXPECT_EQ(In().Axis(InputAxis::Count), 0.0f);
+}
+
 }  // namespace
 }  // namespace jw::test

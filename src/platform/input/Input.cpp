@@ -40,7 +40,7 @@ void Input::Reset() {
     buttons_.fill({});
     mousePosition_ = {0, 0};
     mouseMovement_ = {0, 0};
-    overrides_.clear();
+    overrides_.fill(std::nullopt);
 }
 
 void Input::Push(Event e) {
@@ -227,26 +227,45 @@ const std::vector<std::string>& Input::AxisNames() {
     return names;
 }
 
+std::optional<InputAxis> Input::AxisFromName(std::string_view name) {
+    const auto& names = AxisNames();
+    const auto it = std::find(names.begin(), names.end(), name);
+    if (it == names.end()) return std::nullopt;
+    return static_cast<InputAxis>(it - names.begin());
+}
+
 float Input::Axis(std::string_view name) const {
-    if (auto it = overrides_.find(name); it != overrides_.end()) return it->second;
-    if (name == "Horizontal") return KeyAxis(Key::D, Key::Right, Key::A, Key::Left);
-    if (name == "Vertical") return KeyAxis(Key::W, Key::Up, Key::S, Key::Down);
-    if (name == "Mouse X") return mouseMovement_.x * kMouseAxisSensitivity;
-    if (name == "Mouse Y") return mouseMovement_.y * kMouseAxisSensitivity;
+    const std::optional<InputAxis> axis = AxisFromName(name);
+    return axis ? Axis(*axis) : 0.0f;
+}
+
+float Input::Axis(InputAxis axis) const {
+    const auto index = static_cast<size_t>(axis);
+    if (index >= overrides_.size()) return 0;
+    if (overrides_[index]) return *overrides_[index];
+    switch (axis) {
+        case InputAxis::Horizontal:
+            return KeyAxis(Key::D, Key::Right, Key::A, Key::Left);
+        case InputAxis::Vertical:
+            return KeyAxis(Key::W, Key::Up, Key::S, Key::Down);
+        case InputAxis::MouseX:
+            return mouseMovement_.x * kMouseAxisSensitivity;
+        case InputAxis::MouseY:
+            return mouseMovement_.y * kMouseAxisSensitivity;
+        case InputAxis::Count:
+            break;
+    }
     return 0;
 }
 
 Status Input::SetAxisOverride(std::string_view name, std::optional<float> value) {
-    const auto& names = AxisNames();
-    if (std::find(names.begin(), names.end(), name) == names.end())
+    const std::optional<InputAxis> axis = AxisFromName(name);
+    if (!axis)
         return Error{
             fmt::format("no axis is named '{}' (axes: Horizontal, Vertical, Mouse X, Mouse Y)", name)};
     if (value && !std::isfinite(*value))
         return Error{fmt::format("axis '{}' cannot be set to a value that is not finite", name)};
-    if (value)
-        overrides_.insert_or_assign(std::string(name), *value);
-    else if (auto it = overrides_.find(name); it != overrides_.end())
-        overrides_.erase(it);
+    overrides_[static_cast<size_t>(*axis)] = value;
     return {};
 }
 

@@ -9,7 +9,6 @@
 #pragma once
 
 #include <array>
-#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -24,6 +23,12 @@
 #include "platform/math/Math.hpp"
 
 namespace jw {
+
+// The named axes, for callers that read them every frame: Input::Axis(InputAxis) is an index, where
+// the by-name Axis() compares strings. Names in Input::AxisNames(), in this order.
+enum class InputAxis { Horizontal, Vertical, MouseX, MouseY, Count };
+
+constexpr int kInputAxisCount = static_cast<int>(InputAxis::Count);
 
 class Input {
   public:
@@ -65,9 +70,12 @@ class Input {
 
     // "Horizontal", "Vertical" (keys: -1, 0 or +1), "Mouse X", "Mouse Y"; 0 for other names.
     float Axis(std::string_view name) const;
+    float Axis(InputAxis axis) const;
     // Pins an axis to a value until released with nullopt; wins over keys and mouse.
     Status SetAxisOverride(std::string_view name, std::optional<float> value);
     static const std::vector<std::string>& AxisNames();
+    // The axis of one of AxisNames(); nullopt for any other name.
+    static std::optional<InputAxis> AxisFromName(std::string_view name);
 
   private:
     struct TouchEvent {
@@ -121,7 +129,7 @@ class Input {
     std::array<ButtonState, kMouseButtonCount> buttons_{};
     Vec2 mousePosition_{0, 0};
     Vec2 mouseMovement_{0, 0};
-    std::map<std::string, float, std::less<>> overrides_;
+    std::array<std::optional<float>, kInputAxisCount> overrides_{};
 };
 
 }  // namespace jw

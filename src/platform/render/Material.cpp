@@ -4,6 +4,7 @@
 #include <fmt/ranges.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/assets/AssetCodec.hpp"
 #include "platform/assets/AssetLibrary.hpp"
@@ -49,6 +50,25 @@ void Material::Transparent(bool transparent) {
     ++version_;
 }
 
+uint64_t Material::LayoutStamp::Next() {
+    // Starts at 1: a MaterialFloat that has found nothing holds 0. Atomic because nothing keeps
+    // materials to the main thread, and a stamp handed out twice would let a MaterialFloat write into
+    // a material it was not found on.
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+Material::LayoutStamp& Material::LayoutStamp::operator=(const LayoutStamp&) {
+    Renew();
+    return *this;
+}
+
+Material::LayoutStamp& Material::LayoutStamp::operator=(LayoutStamp&& from) noexcept {
+    Renew();
+    from.Renew();
+    return *this;
+}
+
 void Material::Set(std::string_view name, Parameter value) {
     if (name.empty()) {
         Log::Error(fmt::format("Material '{}': a parameter needs a name; nothing was set", name_));
@@ -57,10 +77,18 @@ void Material::Set(std::string_view name, Parameter value) {
     auto it = parameters_.find(name);
     if (it == parameters_.end()) {
         parameters_.emplace(std::string(name), std::move(value));
+        layout_.Renew();
     } else {
         if (it->second == value) return;
+        if (it->second.index() != value.index()) layout_.Renew();
         it->second = std::move(value);
     }
+    ++version_;
+}
+
+void Material::WriteFloat(float& held, float value) {
+    if (held == value) return;
+    held = value;
     ++version_;
 }
 
@@ -71,17 +99,21 @@ const T* Material::Find(std::string_view name) const {
 }
 
 void Material::SetFloat(std::string_view name, float value) {
-    // Set every frame by the jet and the dirt: a float already held is compared and written in place,
-    // without a parameter made and compared.
+    // A float already held is compared and written in place, without a parameter made and compared.
     if (auto it = parameters_.find(name); it != parameters_.end()) {
-        if (float* held = std::get_if<float>(&it->second)) {
-            if (*held == value) return;
-            *held = value;
-            ++version_;
-            return;
-        }
+        if (float* held = std::get_if<float>(&it->second)) return WriteFloat(*held, value);
     }
     Set(name, value);
+}
+
+void Material::SetFloat(MaterialFloat& param, float value) {
+    if (param.layout_ == layout_.value) return WriteFloat(*param.held_, value);
+    // Found on another material or before the layout changed (or never): by name, then remember
+    // where the float is held now.
+    SetFloat(param.Name(), value);
+    auto it = parameters_.find(param.Name());
+    param.held_ = it == parameters_.end() ? nullptr : std::get_if<float>(&it->second);
+    param.layout_ = param.held_ != nullptr ? layout_.value : 0;
 }
 void Material::SetColor(std::string_view name, Color value) {
     Set(name, value);
@@ -117,6 +149,7 @@ void Material::RemoveParameter(std::string_view name) {
     auto it = parameters_.find(name);
     if (it == parameters_.end()) return;
     parameters_.erase(it);
+    layout_.Renew();
     ++version_;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/math/Math.hpp"
+#include "platform/render/MaterialFloat.hpp"
 #include "platform/render/Texture.hpp"
 #include "platform/scene/Codec.hpp"
 
@@ -47,6 +48,9 @@ class Material {
     // Absent parameters (or ones of another kind) read as 0, a transparent black, a zero vector and
     // no texture.
     void SetFloat(std::string_view name, float value);
+    // The same as SetFloat(param.Name(), value), for what sets a float every frame: no look-up by name
+    // while this material's parameter layout stays as it was when `param` last found the float.
+    void SetFloat(MaterialFloat& param, float value);
     float GetFloat(std::string_view name) const;
     void SetColor(std::string_view name, Color value);
     Color GetColor(std::string_view name) const;
@@ -65,7 +69,25 @@ class Material {
     MaterialPtr Clone() const;
 
   private:
+    // Tells a MaterialFloat whether the float it found is still where it was: renewed whenever a
+    // parameter is added, removed or changes kind. Stamps come from one counter for all materials and a
+    // copy or a move gets new ones, so no two materials share a stamp: not a clone, nor a material made
+    // later where a freed one was.
+    struct LayoutStamp {
+        LayoutStamp() = default;
+        LayoutStamp(const LayoutStamp&) {}
+        // The moved-from material has lost the held values, so it needs a new stamp too.
+        LayoutStamp(LayoutStamp&& from) noexcept { from.Renew(); }
+        LayoutStamp& operator=(const LayoutStamp&);
+        LayoutStamp& operator=(LayoutStamp&& from) noexcept;
+        void Renew() { value = Next(); }
+        static uint64_t Next();
+
+        uint64_t value = Next();
+    };
+
     void Set(std::string_view name, Parameter value);
+    void WriteFloat(float& held, float value);
     template <typename T>
     const T* Find(std::string_view name) const;
 
@@ -74,6 +96,7 @@ class Material {
     bool transparent_ = false;
     ParameterMap parameters_;
     uint64_t version_ = 1;
+    LayoutStamp layout_;
 };
 
 template <>
