@@ -42,7 +42,11 @@ const char* kRayScene = R"({"objects": [
     {"name": "Row3", "position": [0, 0, 16], "components": [{"type": "SphereCollider"}]}]},
   {"name": "Shell", "position": [80, 0, 10], "components": [{"type": "SphereCollider", "radius": 1}]},
   {"name": "Beyond", "position": [80, 0, 13], "components": [{"type": "BoxCollider"}]},
-  {"name": "Cell", "position": [90, 0, 10], "components": [{"type": "BoxCollider", "size": [2, 2, 2]}]}
+  {"name": "Cell", "position": [90, 0, 10], "components": [{"type": "BoxCollider", "size": [2, 2, 2]}]},
+  {"name": "MeshRow", "position": [100, 0, 0], "children": [
+    {"name": "NearQuad", "position": [0, 0, 10], "components": [{"type": "MeshCollider"}]},
+    {"name": "FarQuad", "position": [0, 0, 12], "components": [{"type": "MeshCollider"}]},
+    {"name": "RowCrate", "position": [0, 0, 14], "components": [{"type": "BoxCollider"}]}]}
 ]})";
 
 class RaycastTest : public test::EngineFixture {
@@ -50,7 +54,7 @@ class RaycastTest : public test::EngineFixture {
     void SetUp() override {
         EngineFixture::SetUp();
         LoadText(kRayScene);
-        for (const char* name : {"Quad", "TurnedQuad"})
+        for (const char* name : {"Quad", "TurnedQuad", "MeshRow/NearQuad", "MeshRow/FarQuad"})
             Find(name)->Get<MeshCollider>()->mesh = test::MakeQuad();
         const MeshPtr globe = test::UvSphere::Make();
         for (const char* name : {"Globe", "TurnedGlobe"}) Find(name)->Get<MeshCollider>()->mesh = globe;
@@ -142,6 +146,19 @@ const RayCase kRayCases[] = {
      "Row3",
      ColliderKind::Sphere,
      3.5f,
+     {0, 0, 1}},
+    // Meshes are tried after boxes and spheres, nearest first: a mesh before a box, a box before two
+    // meshes, and two meshes either way.
+    {"nearest of several meshes", {100, 0, 0}, {0, 0, 1}, 100, "NearQuad", ColliderKind::Mesh, 10, {0, 0, -1}},
+    {"a mesh before a box", {100, 0, 11}, {0, 0, 1}, 100, "FarQuad", ColliderKind::Mesh, 1, {0, 0, -1}},
+    {"a box before two meshes", {100, 0, 20}, {0, 0, -1}, 100, "RowCrate", ColliderKind::Box, 5.5f, {0, 0, 1}},
+    {"nearest of several meshes, backwards",
+     {100, 0, 13},
+     {0, 0, -1},
+     100,
+     "FarQuad",
+     ColliderKind::Mesh,
+     1,
      {0, 0, 1}},
     {"stops short of maxDistance", {0, 0, 0}, {0, 0, 1}, 9.4f, nullptr},
     {"reaches within maxDistance",
@@ -267,7 +284,7 @@ TEST_F(RaycastTest, TheBakedReferenceMeshesGiveTheSameTextureCoordinates) {
 
 TEST_F(RaycastTest, TheWorldIsReachedThroughTheCurrentScene) {
     auto& world = CurrentScene().Service<PhysicsWorld>();
-    EXPECT_EQ(world.ColliderCount(), 17u);
+    EXPECT_EQ(world.ColliderCount(), 20u);
     const auto direct = world.Raycast({0, 0, 0}, {0, 0, 1}, 100);
     ASSERT_TRUE(direct.has_value());
     EXPECT_EQ(direct->collider, Find("Ball")->Get<Collider>());
