@@ -63,6 +63,18 @@ TEST_F(TransformCache, EveryKindOfMoveShowsInTheNextQueryExactly) {
          [](TransformCache& t) {
              t.c_->GetTransform().Translate({1, 1, 1});
          }},
+        {"the root moves twice, the leaf asked in between",
+         [](TransformCache& t) {
+             t.a_->GetTransform().LocalPosition({5, 0, 0});
+             (void)t.c_->GetTransform().LocalToWorld();
+             t.a_->GetTransform().RotateLocal({0, 45, 0});
+         }},
+        {"the middle moves and is asked, then the root moves",
+         [](TransformCache& t) {
+             t.b_->GetTransform().LocalPosition({0, 3, 0});
+             (void)t.b_->GetTransform().LocalToWorld();
+             t.a_->GetTransform().LocalScale({2, 1, 1});
+         }},
         {"the middle changes parent",
          [](TransformCache& t) { t.b_->SetParent(t.d_, SceneObject::KeepWorld::No); }},
         {"the middle becomes a root",

@@ -18,25 +18,27 @@ Mat4 Transform::LocalMatrix() const {
 }
 
 uint64_t Transform::Refresh() const {
-    // Stamps are unique across all transforms, so a parent swapped for another never matches.
+    // Stamps are unique across all transforms, so a caller that kept one object's never matches another's.
     static uint64_t nextStamp = 0;
-    if (cached_ && refreshedAt_ == changes_) return stamp_;
-    refreshedAt_ = changes_;
-    const Transform* parent = ParentTransform();
-    const uint64_t parentStamp = parent ? parent->Refresh() : 0;
-    if (cached_ && parent == cachedParent_ && parentStamp == cachedParentStamp_) return stamp_;
-    if (parent) {
+    if (fresh_) return stamp_;
+    if (const Transform* parent = ParentTransform()) {
+        parent->Refresh();
         world_.matrix = parent->world_.matrix * LocalMatrix();
         world_.rotation = glm::normalize(parent->world_.rotation * localRotation_);
         world_.scale = parent->world_.scale * localScale_;
     } else {
         world_ = {LocalMatrix(), localRotation_, localScale_};
     }
-    cached_ = true;
-    cachedParent_ = parent;
-    cachedParentStamp_ = parentStamp;
+    fresh_ = true;
     stamp_ = ++nextStamp;
     return stamp_;
+}
+
+void Transform::MarkStale() const {
+    if (!fresh_) return;
+    fresh_ = false;
+    if (owner_ == nullptr) return;
+    for (const auto& child : owner_->Children()) child->GetTransform().MarkStale();
 }
 
 void Transform::Watch() const {
@@ -46,8 +48,7 @@ void Transform::Watch() const {
 }
 
 void Transform::ParentChanged() {
-    cached_ = false;
-    ++changes_;
+    MarkStale();
     if (!watched_) return;
     ++watchedMoves_;
     watched_ = false;

@@ -2,10 +2,9 @@
 // values computed through the parents. Spaces and angles follow platform/math/Math.hpp.
 //
 // The world values are kept from one query to the next until this object or one of its parents moves
-// or the parent changes: a query walks up the chain comparing stamps and multiplies only where
-// something changed, with the same products in the same order as computing them afresh. While no
-// transform anywhere has moved or changed parent since a transform's last query, even the walk is
-// skipped: a count of all such changes names that state.
+// or the parent changes. A move marks the object and everything below it stale, so a query of an
+// unmoved object is one flag, however much else moves, and a stale one multiplies down from its
+// nearest kept parent, with the same products in the same order as computing them afresh.
 #pragma once
 
 #include <cstdint>
@@ -88,10 +87,12 @@ class Transform {
     };
     const Transform* ParentTransform() const;
     void Moved() {
-        cached_ = false;
-        ++changes_;
         if (watched_) ++watchedMoves_;
+        if (fresh_) MarkStale();
     }
+    // Marks this and every kept value below it stale. It stops at a stale one: a kept value's parents
+    // are all kept (a query brings the parents up to date first), so below a stale one all are stale.
+    void MarkStale() const;
     // Brings world_ up to date and returns the stamp that names its current value.
     uint64_t Refresh() const;
     const World& WorldValues() const {
@@ -106,14 +107,10 @@ class Transform {
     mutable World world_;
     mutable Mat4 inverse_{1.0f};         // world_.matrix inverted, when inverseStamp_ is its stamp
     mutable uint64_t inverseStamp_ = 0;  // stamps start at 1, so 0 is none
-    mutable bool cached_ = false;
-    mutable const Transform* cachedParent_ = nullptr;
-    mutable uint64_t cachedParentStamp_ = 0;
+    mutable bool fresh_ = false;  // world_ is up to date
     mutable uint64_t stamp_ = 0;
     mutable bool watched_ = false;
-    mutable uint64_t refreshedAt_ = 0;  // changes_ when world_ was last known to be up to date
     static inline uint64_t watchedMoves_ = 0;
-    static inline uint64_t changes_ = 0;  // local moves and parent changes of every transform
 };
 
 }  // namespace jw
