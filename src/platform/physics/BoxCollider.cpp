@@ -15,11 +15,4 @@ ColliderShape BoxCollider::Shape(Vec3 worldScale) const {
     return shape;
 }
 
-ColliderFields BoxCollider::Fields() const {
-    ColliderFields fields;
-    fields.a = center;
-    fields.b = size;
-    return fields;
-}
-
 }  // namespace jw

@@ -14,7 +14,12 @@ class BoxCollider final : public Collider {
     static void Describe(TypeBuilder<BoxCollider>& t);
     ColliderKind Kind() const override { return ColliderKind::Box; }
     ColliderShape Shape(Vec3 worldScale) const override;
-    ColliderFields Fields() const override;
+    ColliderFields Fields() const override {
+        ColliderFields fields;
+        fields.a = center;
+        fields.b = size;
+        return fields;
+    }
 };
 
 }  // namespace jw

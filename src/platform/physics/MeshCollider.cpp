@@ -15,11 +15,4 @@ ColliderShape MeshCollider::Shape(Vec3 worldScale) const {
     return shape;
 }
 
-ColliderFields MeshCollider::Fields() const {
-    ColliderFields fields;
-    fields.mesh = mesh.get();
-    fields.meshVersion = mesh ? mesh->Version() : 0;
-    return fields;
-}
-
 }  // namespace jw

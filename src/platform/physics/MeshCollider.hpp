@@ -16,7 +16,12 @@ class MeshCollider final : public Collider {
     static void Describe(TypeBuilder<MeshCollider>& t);
     ColliderKind Kind() const override { return ColliderKind::Mesh; }
     ColliderShape Shape(Vec3 worldScale) const override;
-    ColliderFields Fields() const override;
+    ColliderFields Fields() const override {
+        ColliderFields fields;
+        fields.mesh = mesh.get();
+        fields.meshVersion = mesh ? mesh->Version() : 0;
+        return fields;
+    }
 };
 
 }  // namespace jw

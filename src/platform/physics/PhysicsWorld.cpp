@@ -134,7 +134,7 @@ void PhysicsWorld::SyncTransforms() {
         // Placed where its unmoved object is, with the fields its shape was built from: nothing to
         // do. (A body in the broadphase was placed by the last sync that read its fields.) Tested
         // here, as most bodies are, so that they cost no call.
-        if (unmoved && body->inBroadphase && body->Owner().Fields() == body->syncedFields) continue;
+        if (unmoved && body->inBroadphase && body->OwnerFields() == body->syncedFields) continue;
         Sync(*body, unmoved);
     }
     synced_ = true;
@@ -143,7 +143,7 @@ void PhysicsWorld::SyncTransforms() {
 
 void PhysicsWorld::Sync(ColliderBody& body, bool unmoved) {
     Collider& collider = body.Owner();
-    body.syncedFields = collider.Fields();
+    body.syncedFields = body.OwnerFields();
     const Transform& t = collider.GetTransform();
     // An object that has not moved since the last sync keeps its pose; only the fields are checked.
     const uint64_t stamp = unmoved && body.inBroadphase ? body.syncedStamp : t.WorldStamp();

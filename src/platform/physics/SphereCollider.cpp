@@ -19,11 +19,4 @@ ColliderShape SphereCollider::Shape(Vec3 worldScale) const {
     return shape;
 }
 
-ColliderFields SphereCollider::Fields() const {
-    ColliderFields fields;
-    fields.a = center;
-    fields.b.x = radius;
-    return fields;
-}
-
 }  // namespace jw

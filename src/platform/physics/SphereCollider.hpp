@@ -15,7 +15,12 @@ class SphereCollider final : public Collider {
     static void Describe(TypeBuilder<SphereCollider>& t);
     ColliderKind Kind() const override { return ColliderKind::Sphere; }
     ColliderShape Shape(Vec3 worldScale) const override;
-    ColliderFields Fields() const override;
+    ColliderFields Fields() const override {
+        ColliderFields fields;
+        fields.a = center;
+        fields.b.x = radius;
+        return fields;
+    }
 };
 
 }  // namespace jw
