@@ -9,9 +9,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/log/Log.hpp"
+#include "platform/physics/BoxCollider.hpp"
 #include "platform/physics/Collider.hpp"
+#include "platform/physics/MeshCollider.hpp"
+#include "platform/physics/SphereCollider.hpp"
 #include "platform/physics/detail/BulletMath.hpp"
 #include "platform/physics/detail/CapsuleQueries.hpp"
 #include "platform/physics/detail/ColliderBody.hpp"
@@ -38,6 +42,58 @@ bool ValidCapsule(const Capsule& c) {
     return std::isfinite(c.radius) && c.radius > 0 && std::isfinite(c.height);
 }
 
+template <typename T>
+bool SameBits(const T& x, const T& y) {
+    return std::memcmp(&x, &y, sizeof(T)) == 0;
+}
+
+// What each sync checks of a collider, kept apart from its body, side by side with the others': every
+// query syncs first, and the check of all colliders' fields then reads this short array and each
+// collider's own fields, instead of each body and its collider.
+struct Watched {
+    Collider* owner = nullptr;
+    ColliderKind kind = ColliderKind::Box;
+    bool placed = false;    // placed by the last sync that read `fields`
+    ColliderFields fields;  // the collider's fields at the last sync that read them
+
+    // The collider's fields now. The collider classes are final: going by the kind reads them inline.
+    ColliderFields Now() const {
+        switch (kind) {
+            case ColliderKind::Box:
+                return Of<BoxCollider>().Fields();
+            case ColliderKind::Sphere:
+                return Of<SphereCollider>().Fields();
+            case ColliderKind::Mesh:
+                return Of<MeshCollider>().Fields();
+        }
+        return owner->Fields();
+    }
+    // Whether they are still `fields`, bit for bit (a field that is not a number equals itself, so it
+    // is not rebuilt and looked at again at every query). Compared within each kind, so that the
+    // fields are compared straight from the collider.
+    bool Unchanged() const {
+        switch (kind) {
+            case ColliderKind::Box:
+                return Stand(Of<BoxCollider>().Fields());
+            case ColliderKind::Sphere:
+                return Stand(Of<SphereCollider>().Fields());
+            case ColliderKind::Mesh:
+                return Stand(Of<MeshCollider>().Fields());
+        }
+        return Stand(owner->Fields());
+    }
+
+  private:
+    template <typename Kind>
+    const Kind& Of() const {
+        return *static_cast<const Kind*>(owner);
+    }
+    bool Stand(const ColliderFields& now) const {
+        return SameBits(now.a, fields.a) && SameBits(now.b, fields.b) && now.mesh == fields.mesh &&
+               now.meshVersion == fields.meshVersion;
+    }
+};
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -48,6 +104,7 @@ struct PhysicsWorld::Impl {
     btDbvtBroadphase broadphase{&pairs};
     btCollisionWorld world{&dispatcher, &broadphase, &config};
     std::vector<std::unique_ptr<ColliderBody>> bodies;
+    std::vector<Watched> watched;  // one per body, at the body's index
 
     int joinsSinceBalance = 0;
 
@@ -104,19 +161,23 @@ void PhysicsWorld::Add(Collider& collider) {
     collider.world_ = this;
     collider.body_ = body.get();
     impl_->bodies.push_back(std::move(body));
+    impl_->watched.push_back({&collider, collider.Kind()});
     ++version_;
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
     if (collider.world_ != this || collider.body_ == nullptr) return;
     auto& bodies = impl_->bodies;
+    auto& watched = impl_->watched;
     const size_t index = collider.body_->index;
     impl_->Leave(*bodies[index]);
     if (index + 1 != bodies.size()) {
         bodies[index] = std::move(bodies.back());
         bodies[index]->index = index;
+        watched[index] = watched.back();
     }
     bodies.pop_back();
+    watched.pop_back();
     collider.world_ = nullptr;
     collider.body_ = nullptr;
     ++version_;
@@ -130,12 +191,17 @@ void PhysicsWorld::SyncTransforms() {
     // Placed colliders watch their transforms: while none has moved since the last sync, each placed
     // collider is where it was, and only its fields need a look.
     const bool unmoved = synced_ && Transform::WatchedMoves() == syncedMoves_;
-    for (auto& body : impl_->bodies) {
+    auto& bodies = impl_->bodies;
+    auto& watched = impl_->watched;
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        Watched& w = watched[i];
         // Placed where its unmoved object is, with the fields its shape was built from: nothing to
-        // do. (A body in the broadphase was placed by the last sync that read its fields.) Tested
-        // here, as most bodies are, so that they cost no call.
-        if (unmoved && body->inBroadphase && body->OwnerFields() == body->syncedFields) continue;
-        Sync(*body, unmoved);
+        // do. Tested here, as most bodies are, so that they cost no call.
+        if (unmoved && w.placed && w.Unchanged()) continue;
+        w.fields = w.Now();
+        Sync(*bodies[i], unmoved);
+        // A body in the broadphase was placed by this sync.
+        w.placed = bodies[i]->inBroadphase;
     }
     synced_ = true;
     syncedMoves_ = Transform::WatchedMoves();
@@ -143,7 +209,6 @@ void PhysicsWorld::SyncTransforms() {
 
 void PhysicsWorld::Sync(ColliderBody& body, bool unmoved) {
     Collider& collider = body.Owner();
-    body.syncedFields = body.OwnerFields();
     const Transform& t = collider.GetTransform();
     // An object that has not moved since the last sync keeps its pose; only the fields are checked.
     const uint64_t stamp = unmoved && body.inBroadphase ? body.syncedStamp : t.WorldStamp();

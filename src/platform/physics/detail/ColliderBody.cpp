@@ -45,7 +45,7 @@ Result<std::unique_ptr<btCollisionShape>> MakeBox(const ColliderShape& s) {
 
 }  // namespace
 
-ColliderBody::ColliderBody(Collider& owner) : owner_(owner), kind_(owner.Kind()) {
+ColliderBody::ColliderBody(Collider& owner) : owner_(owner) {
     object_.setUserPointer(this);
     object_.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
 }

@@ -10,10 +10,7 @@
 #include <string>
 
 #include "platform/base/Result.hpp"
-#include "platform/physics/BoxCollider.hpp"
 #include "platform/physics/Collider.hpp"
-#include "platform/physics/MeshCollider.hpp"
-#include "platform/physics/SphereCollider.hpp"
 #include "platform/physics/detail/MeshShape.hpp"
 #include "platform/physics/detail/NearTriangles.hpp"
 
@@ -39,9 +36,6 @@ class ColliderBody {
     }
 
     Collider& Owner() const { return owner_; }
-    // The collider's fields now. The collider classes are final, so going by the kind reads them
-    // inline; the world checks every collider's fields before each query.
-    ColliderFields OwnerFields() const;
     btCollisionObject& Object() { return object_; }
     const btCollisionObject& Object() const { return object_; }
 
@@ -65,12 +59,10 @@ class ColliderBody {
     size_t index = 0;
     bool inBroadphase = false;
     uint64_t syncedStamp = 0;  // the object's world stamp at the last sync that placed it
-    ColliderFields syncedFields;  // the collider's fields at the last sync that read them
     std::string problem;       // the last problem reported, so each is logged once
 
   private:
     Collider& owner_;
-    const ColliderKind kind_;  // the owner's, which never changes
     btCollisionObject object_;
     std::optional<ColliderShape> requested_;
     std::shared_ptr<const MeshShape> mesh_;
@@ -81,17 +73,5 @@ class ColliderBody {
     mutable NearTriangles near_;
     Vec3 center_{0, 0, 0};
 };
-
-inline ColliderFields ColliderBody::OwnerFields() const {
-    switch (kind_) {
-        case ColliderKind::Box:
-            return static_cast<const BoxCollider&>(owner_).Fields();
-        case ColliderKind::Sphere:
-            return static_cast<const SphereCollider&>(owner_).Fields();
-        case ColliderKind::Mesh:
-            return static_cast<const MeshCollider&>(owner_).Fields();
-    }
-    return owner_.Fields();
-}
 
 }  // namespace jw::physics_detail
