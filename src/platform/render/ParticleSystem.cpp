@@ -79,16 +79,21 @@ void ParticleSystem::OnFrame() {
 void ParticleSystem::Advance(float dt) {
     const Vec3 pull(0.0f, -gravity * dt, 0.0f);
     // One pass: each particle moves, and the ones that lived out their time or reach are dropped
-    // as it goes, the rest kept in order.
+    // as it goes, the rest kept in order. Each is moved in a copy and stored whole once: moving it in
+    // place and then copying it down read back what the field-by-field stores had just written,
+    // which the processor cannot hand on from its store queue, and that stall was most of the pass.
+    // Every particle is stored and only the live ones counted: which ones end is too random to branch
+    // on.
     size_t kept = 0;
-    for (Particle& p : particles_) {
+    for (const Particle& old : particles_) {
+        Particle p = old;
         p.age += dt;
         p.velocity += pull;
         p.position += p.velocity * dt;
         const Vec3 travelled = p.position - p.origin;
-        if (p.age >= p.lifetime || glm::dot(travelled, travelled) >= p.reach * p.reach) continue;
-        if (&particles_[kept] != &p) particles_[kept] = p;
-        ++kept;
+        const bool ended = (p.age >= p.lifetime) | (glm::dot(travelled, travelled) >= p.reach * p.reach);
+        particles_[kept] = p;
+        kept += ended ? 0 : 1;
     }
     particles_.resize(kept);
 }
