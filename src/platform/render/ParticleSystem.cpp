@@ -113,26 +113,31 @@ void ParticleSystem::Emit(float dt) {
     const size_t room = static_cast<size_t>(std::clamp(maxParticles, 0, kMaxParticles));
     const size_t free = room > particles_.size() ? room - particles_.size() : 0;
     const size_t count = std::min(free, static_cast<size_t>(std::min(due, static_cast<float>(free))));
-    for (size_t i = 0; i < count; ++i) Spawn();
-}
-
-void ParticleSystem::Spawn() {
+    if (count == 0) return;
+    // What every particle of this frame starts from, worked out once for all of them.
     const float life = NonNegative(lifetime);
     if (life <= 0) return;
+    const Transform& t = GetTransform();
+    Particle first;
+    first.position = t.Position();
+    first.origin = first.position;
+    first.reach = NonNegative(reach);
+    first.lifetime = life;
+    first.size = startSize;
+    const SpawnFrame frame{first, t.Rotation(),
+                           std::cos(std::clamp(NonNegative(spread), 0.0f, 180.0f) * math::kDegToRad)};
+    for (size_t i = 0; i < count; ++i) Spawn(frame);
+}
+
+void ParticleSystem::Spawn(const SpawnFrame& frame) {
     // Uniform over the cone's cap: cos(theta) uniform between cos(spread) and 1.
-    const float cosSpread = std::cos(std::clamp(NonNegative(spread), 0.0f, 180.0f) * math::kDegToRad);
+    const float cosSpread = frame.cosSpread;
     const float cosTheta = 1.0f - NextRandom() * (1.0f - cosSpread);
     const float sinTheta = std::sqrt(std::max(0.0f, 1.0f - cosTheta * cosTheta));
     const float phi = NextRandom() * 2.0f * math::kPi;
     const Vec3 local(sinTheta * std::cos(phi), sinTheta * std::sin(phi), cosTheta);
-    const Transform& t = GetTransform();
-    Particle p;
-    p.position = t.Position();
-    p.origin = p.position;
-    p.reach = NonNegative(reach);
-    p.velocity = t.DirectionToWorld(local) * startSpeed;
-    p.lifetime = life;
-    p.size = startSize;
+    Particle p = frame.start;
+    p.velocity = frame.rotation * local * startSpeed;
     particles_.push_back(p);
 }
 

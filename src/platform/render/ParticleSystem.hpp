@@ -75,7 +75,13 @@ class ParticleSystem : public Component {
   private:
     void Advance(float dt);
     void Emit(float dt);
-    void Spawn();
+    // A new particle's start, the same for all of a frame's but its direction.
+    struct SpawnFrame {
+        Particle start;
+        Quat rotation;
+        float cosSpread;
+    };
+    void Spawn(const SpawnFrame& frame);
     float NextRandom();  // uniform in [0, 1)
 
     std::vector<Particle> particles_;
