@@ -27,13 +27,8 @@ class MeshRayWalk final : public btTriangleRaycastCallback {
   private:
     template <bool kQuantized>
     void Walk(const MeshShape& mesh);
-    bool Reachable(const btVector3 bounds[2]) const;
     void Visit(const MeshShape& mesh, int triangle);
 
-    btVector3 inverse_;  // of the segment's unit direction, as the library's walk has it
-    unsigned sign_[3] = {0, 0, 0};
-    btScalar length_ = 0;
-    btScalar pad_ = 0;
     int triangle_ = -1;
 };
 
