@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "platform/physics/detail/BulletMath.hpp"
+#include "platform/physics/detail/MeshTree.hpp"
 #include "platform/render/Mesh.hpp"
 
 namespace jw::physics_detail {
@@ -61,8 +62,14 @@ Result<std::shared_ptr<const MeshShape>> MeshShape::Build(const Mesh& mesh, Mesh
     part.m_vertexType = PHY_FLOAT;
     shape->arrays_ = std::make_unique<btTriangleIndexVertexArray>();
     shape->arrays_->addIndexedMesh(part, PHY_INTEGER);
-    shape->tree_ =
-        std::make_unique<btBvhTriangleMeshShape>(shape->arrays_.get(), layout == MeshTreeLayout::Quantized);
+    // The tree is built as the shape would build its own, over the shape's bounds, but kept here so
+    // that the ray walk can read its nodes.
+    const bool quantized = layout == MeshTreeLayout::Quantized;
+    shape->tree_ = std::make_unique<btBvhTriangleMeshShape>(shape->arrays_.get(), quantized, /*buildBvh=*/false);
+    shape->nodes_ = std::make_unique<MeshTree>();
+    shape->nodes_->build(shape->arrays_.get(), quantized, shape->tree_->getLocalAabbMin(),
+                         shape->tree_->getLocalAabbMax());
+    shape->tree_->setOptimizedBvh(shape->nodes_.get());
     return std::shared_ptr<const MeshShape>(std::move(shape));
 }
 

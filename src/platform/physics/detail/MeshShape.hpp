@@ -20,6 +20,8 @@ class Mesh;
 
 namespace jw::physics_detail {
 
+class MeshTree;
+
 class MeshShape {
   public:
     // Checks the mesh (index count and range, finite positions) and builds its tree.
@@ -35,6 +37,8 @@ class MeshShape {
 
     // Non-const: scaled wrappers and queries take the tree by plain pointer, though none change it.
     btBvhTriangleMeshShape* Tree() const { return tree_.get(); }
+    // The same tree's nodes, for our own ray walk.
+    const MeshTree& Nodes() const { return *nodes_; }
     MeshTreeLayout Layout() const { return layout_; }
     uint64_t SourceVersion() const { return version_; }
     size_t TriangleCount() const { return indices_.size() / 3; }
@@ -50,7 +54,8 @@ class MeshShape {
     MeshTreeLayout layout_ = MeshTreeLayout::Plain;
     uint64_t version_ = 0;
     std::unique_ptr<btTriangleIndexVertexArray> arrays_;
-    std::unique_ptr<btBvhTriangleMeshShape> tree_;  // after arrays_: it points into them
+    std::unique_ptr<MeshTree> nodes_;               // after arrays_: it points into them
+    std::unique_ptr<btBvhTriangleMeshShape> tree_;  // after both: it points into them
 };
 
 }  // namespace jw::physics_detail

@@ -1,6 +1,8 @@
 #include "platform/physics/detail/RayQuery.hpp"
 
-#include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
+#include <BulletCollision/BroadphaseCollision/btBroadphaseProxy.h>
+#include <BulletCollision/CollisionDispatch/btCollisionObject.h>
+#include <BulletCollision/CollisionShapes/btCollisionShape.h>
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +10,7 @@
 
 #include "platform/physics/detail/BulletMath.hpp"
 #include "platform/physics/detail/ColliderBody.hpp"
+#include "platform/physics/detail/MeshRayWalk.hpp"
 #include "platform/scene/SceneObject.hpp"
 
 namespace jw::physics_detail {
@@ -15,17 +18,6 @@ namespace jw::physics_detail {
 namespace {
 
 using DVec3 = glm::dvec3;
-
-// Keeps the nearest triangle the library's tree reports for one mesh collider.
-struct NearestTriangle final : btCollisionWorld::RayResultCallback {
-    int triangle = -1;
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool) override {
-        m_closestHitFraction = r.m_hitFraction;
-        m_collisionObject = r.m_collisionObject;
-        triangle = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        return r.m_hitFraction;
-    }
-};
 
 // Möller–Trumbore, both faces; t along the (unnormalised) ray.
 std::optional<double> RayTriangle(DVec3 o, DVec3 d, const DVec3 c[3]) {
@@ -185,16 +177,18 @@ void RayQuery::Offer(ColliderBody& body, float t, Vec3 normal) {
 void RayQuery::TryMesh(ColliderBody& body) {
     const MeshShape& mesh = *body.Mesh();
     // The tree is walked for the part of the ray inside the collider's box and short of the nearest
-    // hit so far: the walk visits every node the ray's own box meets, and does not shorten the ray as
-    // it finds hits, so a ray through a large mesh or well past it costs far more than its useful part.
+    // hit so far, and the walk shortens it further as it finds hits.
     const btBroadphaseProxy* proxy = body.Object().getBroadphaseHandle();
     float enter = 0, leave = BestDistance();
     if (proxy != nullptr && !ClipToBox(FromBt(proxy->m_aabbMin), FromBt(proxy->m_aabbMax), enter, leave)) return;
-    NearestTriangle nearest;
-    const btTransform from = Placement(origin_ + direction_ * enter), to = Placement(origin_ + direction_ * leave);
-    btCollisionWorld::rayTestSingle(from, to, &body.Object(), body.Object().getCollisionShape(),
-                                    body.Object().getWorldTransform(), nearest);
-    if (nearest.triangle < 0 || nearest.triangle >= static_cast<int>(mesh.TriangleCount())) return;
+    const btCollisionShape* shape = body.Object().getCollisionShape();
+    const btVector3 treeScale = shape->getShapeType() == SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE
+                                    ? shape->getLocalScaling()
+                                    : btVector3(1, 1, 1);
+    MeshRayWalk nearest(ToBt(origin_ + direction_ * enter), ToBt(origin_ + direction_ * leave),
+                        body.Object().getWorldTransform(), treeScale);
+    nearest.Run(mesh);
+    if (nearest.Triangle() < 0 || nearest.Triangle() >= static_cast<int>(mesh.TriangleCount())) return;
 
     // The ray in the mesh's own space: the triangle's corners are there, unscaled.
     const Pose& pose = body.Placed();
@@ -203,10 +197,10 @@ void RayQuery::TryMesh(ColliderBody& body) {
     const DVec3 o = (inv * (DVec3(origin_) - DVec3(pose.position))) / scale;
     const DVec3 d = (inv * DVec3(direction_)) / scale;
     Vec3 corners[3];
-    mesh.Corners(nearest.triangle, corners);
+    mesh.Corners(nearest.Triangle(), corners);
     const DVec3 c[3] = {DVec3(corners[0]), DVec3(corners[1]), DVec3(corners[2])};
     // The tree's hit fraction is a float over the whole ray; the triangle gives the exact distance.
-    double t = enter + static_cast<double>(nearest.m_closestHitFraction) * (leave - enter);
+    double t = enter + static_cast<double>(nearest.Fraction()) * (leave - enter);
     if (auto exact = RayTriangle(o, d, c); exact && *exact >= 0) t = *exact;
     if (t > BestDistance()) return;
 
@@ -214,11 +208,11 @@ void RayQuery::TryMesh(ColliderBody& body) {
     n = glm::dquat(pose.rotation) * n;
     if (glm::dot(n, DVec3(direction_)) > 0) n = -n;
     Offer(body, static_cast<float>(t), Vec3(glm::normalize(n)));
-    best_->triangleIndex = nearest.triangle;
+    best_->triangleIndex = nearest.Triangle();
     if (!mesh.HasUv()) return;
     const DVec3 w = Barycentric(o + d * t, c);
     Vec2 uvs[3];
-    mesh.CornerUvs(nearest.triangle, uvs);
+    mesh.CornerUvs(nearest.Triangle(), uvs);
     best_->uv = Vec2(w.x * glm::dvec2(uvs[0]) + w.y * glm::dvec2(uvs[1]) + w.z * glm::dvec2(uvs[2]));
     best_->hasUv = true;
 }
