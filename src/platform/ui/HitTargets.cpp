@@ -76,7 +76,7 @@ void HitTargets::Build(Scene& scene) {
         if (nodes_[node].canvas >= 0) targets_.push_back({graphic, canvases_[nodes_[node].canvas], node});
     }
     scales_.assign(canvases_.size(), 0.0f);
-    scaleMoved_.assign(canvases_.size(), true);
+    scaleMoved_.assign(canvases_.size(), 1);
     scene_ = &scene;
     builtAt_ = TreeChanges::Count();
 }

@@ -84,7 +84,7 @@ class HitTargets {
     std::vector<Target> targets_;
     std::vector<const Canvas*> canvases_;
     std::vector<float> scales_;     // each canvas's scale at the last test
-    std::vector<bool> scaleMoved_;  // and whether it changed in this one
+    std::vector<uint8_t> scaleMoved_;  // and whether it changed in this one (bytes: read per widget)
     UiRect screen_{0, 0, -1, -1};   // the screen at the last test
     int laidOut_ = 0;
 };
