@@ -105,6 +105,7 @@ struct PhysicsWorld::Impl {
     btCollisionWorld world{&dispatcher, &broadphase, &config};
     std::vector<std::unique_ptr<ColliderBody>> bodies;
     std::vector<Watched> watched;  // one per body, at the body's index
+    std::vector<const btDbvtNode*> rayStack;  // scratch for the rays' walks through the broadphase
 
     int joinsSinceBalance = 0;
 
@@ -262,7 +263,7 @@ std::optional<RaycastHit> PhysicsWorld::CastRay(Vec3 origin, Vec3 direction, flo
     if (largest == 0) return std::nullopt;
     const Vec3 unit = glm::normalize(direction / largest);
     physics_detail::RayQuery query(origin, unit, std::min(maxDistance, kLongestRay), ignore);
-    query.Run(impl_->broadphase);
+    query.Run(impl_->broadphase, impl_->rayStack);
     return query.Hit();
 }
 

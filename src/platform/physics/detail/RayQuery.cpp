@@ -1,5 +1,7 @@
 #include "platform/physics/detail/RayQuery.hpp"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+
 #include <BulletCollision/BroadphaseCollision/btBroadphaseProxy.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
@@ -118,8 +120,37 @@ RayQuery::RayQuery(Vec3 origin, Vec3 direction, float maxDistance, const SceneOb
     m_lambda_max = maxDistance;
 }
 
-void RayQuery::Run(btBroadphaseInterface& broadphase) {
-    broadphase.rayTest(ToBt(origin_), ToBt(origin_ + direction_ * maxDistance_), *this);
+void RayQuery::Run(const btDbvtBroadphase& broadphase, std::vector<const btDbvtNode*>& stack) {
+    // Both trees, in the order the library's own ray test takes them.
+    for (const btDbvt& tree : broadphase.m_sets) Walk(tree.m_root, stack);
+}
+
+void RayQuery::Walk(const btDbvtNode* root, std::vector<const btDbvtNode*>& stack) {
+    // The library's walk, node for node, but with the ray's reach cut to the nearest hit so far (a
+    // little more, so that a collider hit at just that distance is still offered, as before: the later
+    // of two equally near hits wins). The library's own walk keeps the whole length, so every
+    // collider whose box the ray passes through is intersected, however far behind the hit.
+    if (root == nullptr) return;
+    const btVector3 from = ToBt(origin_);
+    stack.clear();
+    stack.push_back(root);
+    btVector3 bounds[2];
+    while (!stack.empty()) {
+        const btDbvtNode* node = stack.back();
+        stack.pop_back();
+        bounds[0] = node->volume.Mins();
+        bounds[1] = node->volume.Maxs();
+        const float best = BestDistance();
+        btScalar enter = 1;
+        if (!btRayAabb2(from, m_rayDirectionInverse, m_signs, bounds, enter, 0, best + 1e-4f * (1 + best)))
+            continue;
+        if (node->isinternal()) {
+            stack.push_back(node->childs[0]);
+            stack.push_back(node->childs[1]);
+        } else {
+            process(static_cast<const btBroadphaseProxy*>(node->data));
+        }
+    }
 }
 
 bool RayQuery::process(const btBroadphaseProxy* proxy) {

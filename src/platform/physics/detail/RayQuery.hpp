@@ -9,8 +9,12 @@
 #include <BulletCollision/BroadphaseCollision/btBroadphaseInterface.h>
 
 #include <optional>
+#include <vector>
 
 #include "platform/physics/RaycastHit.hpp"
+
+struct btDbvtBroadphase;
+struct btDbvtNode;
 
 namespace jw {
 class SceneObject;
@@ -25,11 +29,14 @@ class RayQuery final : public btBroadphaseRayCallback {
     // `direction` has unit length; `maxDistance` is positive and finite.
     RayQuery(Vec3 origin, Vec3 direction, float maxDistance, const SceneObject* ignore);
 
-    void Run(btBroadphaseInterface& broadphase);
+    // Walks the broadphase's trees in the library's own order, passing over the nodes the ray meets
+    // only beyond the nearest hit so far. `stack` is scratch space kept by the caller.
+    void Run(const btDbvtBroadphase& broadphase, std::vector<const btDbvtNode*>& stack);
     bool process(const btBroadphaseProxy* proxy) override;
     const std::optional<RaycastHit>& Hit() const { return best_; }
 
   private:
+    void Walk(const btDbvtNode* root, std::vector<const btDbvtNode*>& stack);
     void Offer(ColliderBody& body, float t, Vec3 normal);
     void TryMesh(ColliderBody& body);
     // Narrows [enter, leave] along the ray to where it lies inside the box (a little grown); false
