@@ -129,6 +129,15 @@ struct PhysicsWorld::Impl {
         // Split top-down all the way: the bottom-up pass below a threshold is cubic in its leaves.
         broadphase.m_sets[0].optimizeTopDown(2);
     }
+    // After a sync that joined colliders: a tree grown one insert at a time is lopsided, and every ray
+    // and sweep walks it. When the joins since the last rebuild are a quarter of the tree or more (a
+    // scene's load, most of all), building it top-down once costs in proportion to those joins.
+    void BalanceAfterJoins() {
+        const int leaves = broadphase.m_sets[0].m_leaves;
+        if (joinsSinceBalance == 0 || 4 * joinsSinceBalance < leaves) return;
+        joinsSinceBalance = 0;
+        broadphase.m_sets[0].optimizeTopDown(2);
+    }
     void Leave(ColliderBody& body) {
         if (!body.inBroadphase) return;
         world.removeCollisionObject(&body.Object());
@@ -204,6 +213,7 @@ void PhysicsWorld::SyncTransforms() {
         // A body in the broadphase was placed by this sync.
         w.placed = bodies[i]->inBroadphase;
     }
+    impl_->BalanceAfterJoins();
     synced_ = true;
     syncedMoves_ = Transform::WatchedMoves();
 }
