@@ -7,10 +7,7 @@ namespace jw {
 
 namespace {
 
-struct Slot {
-    Handled* target = nullptr;
-    uint32_t generation = 1;
-};
+using Slot = HandleTable::Slot;
 
 struct Table {
     std::vector<Slot> slots = std::vector<Slot>(1);  // slot 0 reserved for null
@@ -36,6 +33,8 @@ HandleId HandleTable::Allocate(Handled* target) {
         t.slots.push_back({});
     }
     t.slots[slot].target = target;
+    slots_ = t.slots.data();
+    count_ = static_cast<uint32_t>(t.slots.size());
     ++t.live;
     return {slot, t.slots[slot].generation};
 }
@@ -49,13 +48,6 @@ void HandleTable::Release(HandleId id) {
     ++s.generation;
     t.free.push_back(id.slot);
     --t.live;
-}
-
-Handled* HandleTable::Resolve(HandleId id) {
-    Table& t = TheTable();
-    if (id.slot == 0 || id.slot >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[id.slot];
-    return s.generation == id.generation ? s.target : nullptr;
 }
 
 uint32_t HandleTable::LiveCount() {

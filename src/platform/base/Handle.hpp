@@ -20,10 +20,27 @@ class Handled;
 // The engine-wide slot table. Main thread only, like everything in the scene.
 class HandleTable {
   public:
+    struct Slot {
+        Handled* target = nullptr;
+        uint32_t generation = 1;
+    };
+
     static HandleId Allocate(Handled* target);
     static void Release(HandleId id);
-    static Handled* Resolve(HandleId id);
+    // Here, inline: handles are resolved dozens of times a frame.
+    static Handled* Resolve(HandleId id) {
+        if (id.slot == 0 || id.slot >= count_) return nullptr;
+        const Slot& s = slots_[id.slot];
+        return s.generation == id.generation ? s.target : nullptr;
+    }
     static uint32_t LiveCount();
+
+  private:
+    // The slots as Resolve reads them, set by Allocate whenever the table grows. Plain values,
+    // initialised before any code runs, so a handle resolved during start-up finds an empty table
+    // rather than one not yet made.
+    static inline const Slot* slots_ = nullptr;
+    static inline uint32_t count_ = 0;
 };
 
 // Base of everything a handle can point at. Not copyable: the slot belongs to this one object.
