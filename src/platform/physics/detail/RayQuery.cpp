@@ -1,8 +1,7 @@
 #include "platform/physics/detail/RayQuery.hpp"
 
-#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
-
 #include <BulletCollision/BroadphaseCollision/btBroadphaseProxy.h>
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
 
@@ -112,12 +111,12 @@ std::optional<ShapeHit> IntersectBox(Vec3 origin, Vec3 direction, float maxDista
 
 RayQuery::RayQuery(Vec3 origin, Vec3 direction, float maxDistance, const SceneObject* ignore)
     : origin_(origin), direction_(direction), maxDistance_(maxDistance), ignore_(ignore) {
-    // What the broadphase's ray walk reads, set up as the library's own ray callback does.
+    // What the broadphase walk's box test reads, set up as the library's own ray callback does (the
+    // walk's reach is the nearest hit so far, not a fixed length).
     for (int i = 0; i < 3; ++i) {
         m_rayDirectionInverse[i] = direction[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[i];
         m_signs[i] = m_rayDirectionInverse[i] < 0;
     }
-    m_lambda_max = maxDistance;
 }
 
 void RayQuery::Run(const btDbvtBroadphase& broadphase, std::vector<const btDbvtNode*>& stack) {
