@@ -147,8 +147,8 @@ const RayCase kRayCases[] = {
      ColliderKind::Sphere,
      3.5f,
      {0, 0, 1}},
-    // Meshes are tried after boxes and spheres, nearest first: a mesh before a box, a box before two
-    // meshes, and two meshes either way.
+    // Two meshes and a box in a row: the nearest wins, a mesh before a box, a box before two meshes,
+    // and two meshes either way.
     {"nearest of several meshes", {100, 0, 0}, {0, 0, 1}, 100, "NearQuad", ColliderKind::Mesh, 10, {0, 0, -1}},
     {"a mesh before a box", {100, 0, 11}, {0, 0, 1}, 100, "FarQuad", ColliderKind::Mesh, 1, {0, 0, -1}},
     {"a box before two meshes", {100, 0, 20}, {0, 0, -1}, 100, "RowCrate", ColliderKind::Box, 5.5f, {0, 0, 1}},
