@@ -20,6 +20,9 @@ class BoxCollider final : public Collider {
         fields.b = size;
         return fields;
     }
+    // Whether Fields() still gives `kept` (what it gave before), read straight from the fields: the
+    // physics sync asks it of every collider before each query.
+    bool StillHas(const ColliderFields& kept) const { return SameBits(center, kept.a) && SameBits(size, kept.b); }
 };
 
 }  // namespace jw

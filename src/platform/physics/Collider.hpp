@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "platform/math/Math.hpp"
 #include "platform/render/Mesh.hpp"
@@ -65,6 +66,14 @@ class Collider : public Component {
 
     void OnEnable() final;
     void OnDisable() final;
+
+  protected:
+    // Whether two plain values hold the same bits: a field that is not a number equals itself, so it
+    // is not taken for a change at every sync.
+    template <typename T>
+    static bool SameBits(const T& x, const T& y) {
+        return std::memcmp(&x, &y, sizeof(T)) == 0;
+    }
 
   private:
     friend class PhysicsWorld;

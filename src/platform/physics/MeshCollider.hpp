@@ -22,6 +22,11 @@ class MeshCollider final : public Collider {
         fields.meshVersion = mesh ? mesh->Version() : 0;
         return fields;
     }
+    // Whether Fields() still gives `kept` (what it gave before): the physics sync asks it of every
+    // collider before each query.
+    bool StillHas(const ColliderFields& kept) const {
+        return mesh.get() == kept.mesh && (mesh ? mesh->Version() : 0) == kept.meshVersion;
+    }
 };
 
 }  // namespace jw

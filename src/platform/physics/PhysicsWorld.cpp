@@ -69,16 +69,16 @@ struct Watched {
         return owner->Fields();
     }
     // Whether they are still `fields`, bit for bit (a field that is not a number equals itself, so it
-    // is not rebuilt and looked at again at every query). Compared within each kind, so that the
-    // fields are compared straight from the collider.
+    // is not rebuilt and looked at again at every query). Each kind compares its own fields in place:
+    // building them into a struct first stalled on reading back the stores just made.
     bool Unchanged() const {
         switch (kind) {
             case ColliderKind::Box:
-                return Stand(Of<BoxCollider>().Fields());
+                return Of<BoxCollider>().StillHas(fields);
             case ColliderKind::Sphere:
-                return Stand(Of<SphereCollider>().Fields());
+                return Of<SphereCollider>().StillHas(fields);
             case ColliderKind::Mesh:
-                return Stand(Of<MeshCollider>().Fields());
+                return Of<MeshCollider>().StillHas(fields);
         }
         return Stand(owner->Fields());
     }
@@ -203,7 +203,9 @@ void PhysicsWorld::SyncTransforms() {
     const bool unmoved = synced_ && Transform::WatchedMoves() == syncedMoves_;
     auto& bodies = impl_->bodies;
     auto& watched = impl_->watched;
-    for (size_t i = 0; i < bodies.size(); ++i) {
+    // A sync adds and removes no bodies.
+    const size_t count = bodies.size();
+    for (size_t i = 0; i < count; ++i) {
         Watched& w = watched[i];
         // Placed where its unmoved object is, with the fields its shape was built from: nothing to
         // do. Tested here, as most bodies are, so that they cost no call.

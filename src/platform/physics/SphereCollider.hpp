@@ -21,6 +21,11 @@ class SphereCollider final : public Collider {
         fields.b.x = radius;
         return fields;
     }
+    // Whether Fields() still gives `kept` (what it gave before), read straight from the fields: the
+    // physics sync asks it of every collider before each query.
+    bool StillHas(const ColliderFields& kept) const {
+        return SameBits(center, kept.a) && SameBits(radius, kept.b.x);
+    }
 };
 
 }  // namespace jw
