@@ -17,17 +17,25 @@ Mat4 Transform::LocalMatrix() const {
     return glm::scale(m, localScale_);
 }
 
+const Mat4& Transform::Local() const {
+    if (!localKept_) {
+        local_ = LocalMatrix();
+        localKept_ = true;
+    }
+    return local_;
+}
+
 uint64_t Transform::Refresh() const {
     // Stamps are unique across all transforms, so a caller that kept one object's never matches another's.
     static uint64_t nextStamp = 0;
     if (fresh_) return stamp_;
     if (const Transform* parent = ParentTransform()) {
         parent->Refresh();
-        world_.matrix = parent->world_.matrix * LocalMatrix();
+        world_.matrix = parent->world_.matrix * Local();
         world_.rotation = glm::normalize(parent->world_.rotation * localRotation_);
         world_.scale = parent->world_.scale * localScale_;
     } else {
-        world_ = {LocalMatrix(), localRotation_, localScale_};
+        world_ = {Local(), localRotation_, localScale_};
     }
     fresh_ = true;
     stamp_ = ++nextStamp;

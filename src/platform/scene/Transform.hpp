@@ -87,9 +87,13 @@ class Transform {
     };
     const Transform* ParentTransform() const;
     void Moved() {
+        localKept_ = false;
         if (watched_) ++watchedMoves_;
         if (fresh_) MarkStale();
     }
+    // The local matrix, kept while the local values stand: a parent's move makes its children work
+    // out their world values again, most of them from unchanged local ones.
+    const Mat4& Local() const;
     // Marks this and every kept value below it stale. It stops at a stale one: a kept value's parents
     // are all kept (a query brings the parents up to date first), so below a stale one all are stale.
     void MarkStale() const;
@@ -105,6 +109,8 @@ class Transform {
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
     mutable World world_;
+    mutable Mat4 local_{1.0f};
+    mutable bool localKept_ = false;  // local_ is LocalMatrix() of the current local values
     mutable Mat4 inverse_{1.0f};         // world_.matrix inverted, when inverseStamp_ is its stamp
     mutable uint64_t inverseStamp_ = 0;  // stamps start at 1, so 0 is none
     mutable bool fresh_ = false;  // world_ is up to date
