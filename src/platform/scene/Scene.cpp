@@ -15,7 +15,13 @@ Scene::~Scene() {
     running_.Clear();
     roots_.clear();
     TreeChanges::Note();
+    serviceByKind_.clear();
     services_.clear();
+}
+
+size_t Scene::NextServiceKind() {
+    static size_t next = 0;
+    return next++;
 }
 
 SceneObject* Scene::CreateObject(std::string name, SceneObject* parent) {

@@ -113,14 +113,24 @@ class Scene {
     // Runs the hooks of this frame's destroyed objects and frees them.
     void SweepDestroyed();
 
+    // Every ray, sweep and move asks for its scene's physics world: the services are kept by a small
+    // number per kind too, so that asking costs an index instead of hashing the kind.
     template <typename S>
     S& Service() {
+        const size_t kind = ServiceKind<S>();
+        if (kind < serviceByKind_.size() && serviceByKind_[kind] != nullptr)
+            return static_cast<S&>(*serviceByKind_[kind]);
         auto& slot = services_[typeid(S)];
         if (!slot) slot = std::make_unique<S>(*this);
+        if (kind >= serviceByKind_.size()) serviceByKind_.resize(kind + 1, nullptr);
+        serviceByKind_[kind] = slot.get();
         return static_cast<S&>(*slot);
     }
     template <typename S>
     S* FindService() const {
+        const size_t kind = ServiceKind<S>();
+        if (kind < serviceByKind_.size() && serviceByKind_[kind] != nullptr)
+            return static_cast<S*>(serviceByKind_[kind]);
         auto it = services_.find(typeid(S));
         return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
     }
@@ -128,6 +138,14 @@ class Scene {
     void AfterPhysicsStep();
 
   private:
+    // A small number per service kind, the same in every scene, handed out on first use.
+    static size_t NextServiceKind();
+    template <typename S>
+    static size_t ServiceKind() {
+        static const size_t kind = NextServiceKind();
+        return kind;
+    }
+
     friend class Component;    // tells the running lists when it starts and stops
     friend class SceneObject;  // moves its running components between scenes
 
@@ -146,6 +164,7 @@ class Scene {
     std::vector<Ref<SceneObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
     std::unordered_map<std::type_index, std::unique_ptr<SceneService>> services_;
+    std::vector<SceneService*> serviceByKind_;  // the same services, by ServiceKind; null: none yet
     std::shared_ptr<PrefabCache> prefabs_;
 };
 
