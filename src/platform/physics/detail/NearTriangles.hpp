@@ -56,7 +56,7 @@ class NearTriangles {
   public:
     // How far beyond a query's box the triangles are gathered, in metres: a walking player's next few
     // frames of queries fall within it.
-    static constexpr float kMargin = 0.1f;
+    static constexpr float kMargin = 0.2f;
 
     // The triangles whose boxes meet the box from `low` to `high` (and maybe a few more near it).
     NearList Around(const btConcaveShape& shape, Vec3 low, Vec3 high);
