@@ -222,6 +222,15 @@ void HitTargets::LayOutFrom(size_t first, const UiRect& screen, bool screenMoved
         kept.from = now;
         moved_[i] = moved;
     }
+    KeepCorners();
+}
+
+void HitTargets::KeepCorners() {
+    for (Target& target : targets_) {
+        const UiRect& rect = nodes_[target.node].rect;
+        target.min = rect.Min();
+        target.max = rect.Max();
+    }
 }
 
 }  // namespace jw

@@ -39,6 +39,12 @@ class HitTargets {
         Graphic* graphic;
         const Canvas* canvas;  // the nearest canvas: it decides the target's sort order
         int node;              // the target's widget among the laid-out ones
+        // Its rect's corners, kept with it: the point test reads every target in a row, and most of
+        // them turn a point away at the first compare.
+        Vec2 min{0, 0};
+        Vec2 max{0, 0};
+        // Half-open, as UiRect::Contains: the far corner is the same sum it works out.
+        bool Contains(Vec2 p) const { return p.x >= min.x && p.x < max.x && p.y >= min.y && p.y < max.y; }
     };
 
     // Brings the targets and their rects up to date with `scene` as it is now.
@@ -86,6 +92,8 @@ class HitTargets {
     size_t FirstToCheck() const;
     // Lays out again, from node `first` on, each widget where something differs, and what lies under it.
     void LayOutFrom(size_t first, const UiRect& screen, bool screenMoved);
+    // Each target's corners from its node's rect.
+    void KeepCorners();
 
     const Scene* scene_ = nullptr;
     uint64_t builtAt_ = 0;  // TreeChanges::Count() when the shape was worked out
