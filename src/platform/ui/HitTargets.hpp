@@ -98,10 +98,10 @@ class HitTargets {
     const Scene* scene_ = nullptr;
     uint64_t builtAt_ = 0;  // TreeChanges::Count() when the shape was worked out
     std::vector<Node> nodes_;
-    std::vector<Kept> kept_;        // one per node, in the same order
-    std::vector<uint8_t> moved_;    // per node: its rect was laid out again in this test, so its children follow
-    size_t firstGrouped_ = 0;       // the first node a group places (they are laid out at every test)
-    bool fresh_ = true;             // the shape was worked out since the last test: lay out every node
+    std::vector<Kept> kept_;      // one per node, in the same order
+    std::vector<uint8_t> moved_;  // per node: laid out again in this test, so its children follow
+    size_t firstGrouped_ = 0;     // the first node a group places (they are laid out at every test)
+    bool fresh_ = true;           // the shape was worked out since the last test: lay out every node
     uint64_t serial_ = 0;  // this working-out's, told apart from every other HitTargets' by the widgets
     static inline uint64_t lastSerial_ = 0;
     std::vector<Target> targets_;
