@@ -26,7 +26,8 @@ namespace {
 //   along its bottom edge, 760..1160 x 340..360;
 //   Box 100..300 x 100..300, with Bare inside it (an image with no RectWidget, so no place);
 //   Row 660..1260 x 930..1030, a horizontal stack of A, B and C, 100 wide each from x 660;
-//   Hidden (inactive) 310..410 x 490..590.
+//   Hidden (inactive) 310..410 x 490..590;
+//   Late 1720..1820 x 100..200, laid out after the row's children (a test reads the fields in order).
 const char* kWidgets = R"(
   {"name": "Panel", "components": [{"type": "RectWidget", "sizeDelta": [400, 400]}], "children": [
     {"name": "Tile", "components": [{"type": "RectWidget"}, {"type": "Image"}]},
@@ -42,7 +43,9 @@ const char* kWidgets = R"(
     {"name": "B", "components": [{"type": "RectWidget"}, {"type": "Image"}]},
     {"name": "C", "components": [{"type": "RectWidget"}, {"type": "Image"}]}]},
   {"name": "Hidden", "active": false, "components": [{"type": "RectWidget",
-     "anchoredPosition": [-600, 0]}, {"type": "Image"}]})";
+     "anchoredPosition": [-600, 0]}, {"type": "Image"}]},
+  {"name": "Late", "components": [{"type": "RectWidget", "anchorMin": [1, 0], "anchorMax": [1, 0],
+     "pivot": [1, 0], "anchoredPosition": [-100, 100]}, {"type": "Image"}]})";
 
 class KeptLayoutTest : public UiFixture {
   protected:
@@ -130,6 +133,12 @@ TEST_F(KeptLayoutTest, HitsAChangedWidgetAtItsNewPlaceAtTheNextTest) {
          [&] { Screen::Set(3840, 2160); },
          {2010, 1080},
          V{"Tile"}},
+        {"a widget laid out after a group's children",  // 1520..1620 x 100..200
+         [&] {
+             Widget("Late")->anchoredPosition = {-300, 100};
+         },
+         {1570, 150},
+         V{"Late"}},
         {"hidden", [&] { Object("Box")->SetActive(false); }, {200, 200}, V{}},
         {"shown", [&] { Object("Hidden")->SetActive(true); }, {360, 540}, V{"Hidden"}},
         {"raycastTarget off", [&] { Widget<Image>("Box")->raycastTarget = false; }, {200, 200}, V{}},

@@ -17,10 +17,15 @@ namespace jw {
 Engine& Engine::Main() {
     // Statics end in the reverse order of their making, and a scene still loaded at exit is torn down
     // by the engine's destructor, which releases handles, logs and reads the clock: make those first
-    // so they are still there then.
-    (void)HandleTable::LiveCount();
-    (void)Log::Next();
-    (void)Clock::Main();
+    // so they are still there then. Once is enough: this is asked many times a frame, and the log's
+    // look takes a lock.
+    static const bool madeFirst = [] {
+        (void)HandleTable::LiveCount();
+        (void)Log::Next();
+        (void)Clock::Main();
+        return true;
+    }();
+    (void)madeFirst;
     static Engine engine;
     return engine;
 }

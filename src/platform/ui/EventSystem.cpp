@@ -86,9 +86,11 @@ std::vector<Graphic*> EventSystem::HitTest(Vec2 screenPoint) const {
     std::vector<Hit> hits;
     targets_.Refresh(*scene);
     for (const HitTargets::Target& t : targets_.Targets()) {
+        // The kept rect first: away from the widgets it turns every target down without reading the
+        // graphic or its canvas.
+        if (!t.Contains(screenPoint)) continue;
         // Whether it takes hits, and whether its canvas runs, are fields and flags: asked each time.
-        if (!t.graphic->IsRaycastTarget() || !t.canvas->IsRunning()) continue;
-        if (targets_.RectOf(t).Contains(screenPoint))
+        if (t.graphic->IsRaycastTarget() && t.canvas->IsRunning())
             hits.push_back({t.graphic, t.canvas->sortOrder, t.canvas->SceneIndex(), t.graphic->SceneIndex()});
     }
     std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {

@@ -1,5 +1,7 @@
 #include "platform/ui/HitTargets.hpp"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <typeinfo>
 
@@ -66,6 +68,7 @@ LayoutParts PartsOf(const SceneObject& object) {
 
 void HitTargets::Build(Scene& scene) {
     nodes_.clear();
+    kept_.clear();
     targets_.clear();
     canvases_.clear();
     serial_ = ++lastSerial_;
@@ -75,6 +78,11 @@ void HitTargets::Build(Scene& scene) {
         const int node = NodeOf(parts.rect, parts.canvas);
         if (nodes_[node].canvas >= 0) targets_.push_back({graphic, canvases_[nodes_[node].canvas], node});
     }
+    moved_.assign(nodes_.size(), 0);
+    const auto grouped =
+        std::find_if(nodes_.begin(), nodes_.end(), [](const Node& n) { return n.place == Place::InGroup; });
+    firstGrouped_ = static_cast<size_t>(grouped - nodes_.begin());
+    fresh_ = true;
     scales_.assign(canvases_.size(), 0.0f);
     scaleMoved_.assign(canvases_.size(), 1);
     scene_ = &scene;
@@ -116,7 +124,7 @@ int HitTargets::NodeOf(const RectWidget* widget, const Canvas* own) {
     }
     // Filled in place: a whole node built aside and copied in stalls on its own stores.
     Node& node = nodes_.emplace_back();
-    node.widget = widget;
+    kept_.emplace_back().widget = widget;
     node.group = group;
     node.parent = parent;
     node.canvas = canvas;
@@ -157,39 +165,71 @@ void HitTargets::LayOut() {
     const UiRect screen{0, 0, size.x, size.y};
     const bool screenMoved = screen != screen_;
     screen_ = screen;
+    bool scaleMoved = false;
     for (size_t i = 0; i < canvases_.size(); ++i) {
         const float scale = canvases_[i]->ScaleFactor();
         scaleMoved_[i] = scale != scales_[i];
+        scaleMoved = scaleMoved || scaleMoved_[i];
         scales_[i] = scale;
     }
+    laidOut_ = 0;
+    // Most tests find nothing moved: a run over the kept fields, and no layout at all.
+    const size_t first = fresh_ || screenMoved || scaleMoved ? 0 : FirstToCheck();
+    if (first < nodes_.size()) LayOutFrom(first, screen, screenMoved);
+    fresh_ = false;
+}
+
+size_t HitTargets::FirstToCheck() const {
+    // No parent, scale or place asked per node: with the screen and the scales as they were, a rect
+    // holds while its own fields and its parents' do, and parents come first.
+    for (size_t i = 0; i < firstGrouped_; ++i)
+        if (Fields::Of(*kept_[i].widget).Differs(kept_[i].from)) return i;
+    return firstGrouped_;
+}
+
+void HitTargets::LayOutFrom(size_t first, const UiRect& screen, bool screenMoved) {
+    // Nothing before `first` moved: their children read that.
+    std::fill(moved_.begin(), moved_.begin() + static_cast<std::ptrdiff_t>(first), uint8_t{0});
     // A group lays its children out through their parents' ScreenRect(): once each in this pass.
     const RectWidget::Batch batch;
-    laidOut_ = 0;
-    for (Node& node : nodes_) {
+    for (size_t i = first; i < nodes_.size(); ++i) {
+        Node& node = nodes_[i];
+        Kept& kept = kept_[i];
+        const Fields now = Fields::Of(*kept.widget);
+        bool moved = true;
         switch (node.place) {
             case Place::Screen:
-                node.moved = screenMoved || !node.laidOut;
+                moved = fresh_ || screenMoved;
                 node.rect = screen;
                 break;
             case Place::InGroup:
-                node.rect = node.group->ChildRect(*node.widget);
-                node.moved = true;
+                node.rect = node.group->ChildRect(*kept.widget);
                 ++laidOut_;
                 break;
             case Place::Anchored: {
-                const Fields now = Fields::Of(*node.widget);
-                const bool parentMoved = node.parent < 0 ? screenMoved : nodes_[node.parent].moved;
+                const bool parentMoved = node.parent < 0 ? screenMoved : moved_[node.parent] != 0;
                 const bool scaleMoved = node.canvas >= 0 && scaleMoved_[node.canvas];
-                node.moved = !node.laidOut || parentMoved || scaleMoved || now.Differs(node.from);
-                if (!node.moved) break;
+                moved = fresh_ || parentMoved || scaleMoved || now.Differs(kept.from);
+                if (!moved) break;
                 const UiRect& parent = node.parent < 0 ? screen : nodes_[node.parent].rect;
-                node.rect = node.widget->PlaceIn(parent, node.canvas < 0 ? 1.0f : scales_[node.canvas]);
-                node.from = now;
+                node.rect = kept.widget->PlaceIn(parent, node.canvas < 0 ? 1.0f : scales_[node.canvas]);
                 ++laidOut_;
                 break;
             }
         }
-        node.laidOut = true;
+        // Kept for every place: a canvas's own widget that was written stops the run over the fields
+        // once, not at every test.
+        kept.from = now;
+        moved_[i] = moved;
+    }
+    KeepCorners();
+}
+
+void HitTargets::KeepCorners() {
+    for (Target& target : targets_) {
+        const UiRect& rect = nodes_[target.node].rect;
+        target.min = rect.Min();
+        target.max = rect.Max();
     }
 }
 
