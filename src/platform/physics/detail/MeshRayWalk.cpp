@@ -40,6 +40,11 @@ btVector3 ToMesh(const btTransform& toMesh, const btVector3& scale, const btVect
 struct Segment {
     using Box = __m128;
     static __m128 Load(const btVector3& v) { return _mm_loadu_ps(v.m_floats); }
+    // The library's unQuantize, lane by lane the same division and addition.
+    static __m128 Unquantize(const MeshTree& tree, const unsigned short* q) {
+        const __m128 steps = _mm_cvtepi32_ps(_mm_setr_epi32(q[0], q[1], q[2], 0));
+        return _mm_add_ps(_mm_div_ps(steps, Load(tree.QuantizationSteps())), Load(tree.QuantizationOrigin()));
+    }
 
     __m128 from, inverse;
     __m128 low, high;  // the segment's own box
@@ -106,6 +111,7 @@ struct Segment {
 struct Segment {
     using Box = btVector3;
     static btVector3 Load(const btVector3& v) { return v; }
+    static btVector3 Unquantize(const MeshTree& tree, const unsigned short* q) { return tree.unQuantize(q); }
 
     btScalar from[3], inverse[3];
     btScalar low[3], high[3];  // the segment's own box
@@ -208,8 +214,8 @@ void MeshRayWalk::Walk(const MeshShape& mesh) {
             leaf = node.isLeafNode();
             if (testQuantizedAabbAgainstQuantizedAabb(quantizedMin, quantizedMax, node.m_quantizedAabbMin,
                                                       node.m_quantizedAabbMax)) {
-                lo = Segment::Load(tree.unQuantize(node.m_quantizedAabbMin));
-                hi = Segment::Load(tree.unQuantize(node.m_quantizedAabbMax));
+                lo = Segment::Unquantize(tree, node.m_quantizedAabbMin);
+                hi = Segment::Unquantize(tree, node.m_quantizedAabbMax);
                 meets = true;
             }
             if (leaf)
