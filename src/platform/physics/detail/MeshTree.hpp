@@ -18,6 +18,9 @@ class MeshTree final : public btOptimizedBvh {
     const btQuantizedBvhNode* QuantizedNodes() const {
         return m_quantizedContiguousNodes.size() > 0 ? &m_quantizedContiguousNodes[0] : nullptr;
     }
+    // A quantized bound comes back out as its steps divided by the first and added to the second.
+    const btVector3& QuantizationSteps() const { return m_bvhQuantization; }
+    const btVector3& QuantizationOrigin() const { return m_bvhAabbMin; }
 };
 
 }  // namespace jw::physics_detail
