@@ -3,7 +3,12 @@
 #include <BulletCollision/CollisionShapes/btConcaveShape.h>
 
 #include <algorithm>
+#include <bit>
 #include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/physics/detail/BulletMath.hpp"
 #include "platform/physics/detail/CapsuleTriangle.hpp"
@@ -68,11 +73,23 @@ class MeshView {
             return glm::dot(outside, outside) > beside * beside;
         };
         const NearList near = body_.Near().Around(shape, Vec3(low - pad), Vec3(high + pad));
+#if defined(__SSE2__)
+        const FourWide four(*this, sweptLow, sweptHigh, beside);
+#endif
         for (const NearRun& run : near.runs) {
             if (beyond(run.low, run.high)) continue;  // and so is each of its triangles
+#if defined(__SSE2__)
+            // The first tests of the run's triangles side by side, with the travel at the run's start.
+            // Visits only shorten it, so the lanes that pass then hold every triangle that passes at
+            // its turn, and each is tested again then, as below.
+            const float start = static_cast<float>(*travel) + radius + kReachSlack;
+            for (unsigned lanes = four.Candidates(run, start); lanes != 0; lanes &= lanes - 1) {
+                const NearTriangle& t = near.triangles[run.first + std::countr_zero(lanes)];
+#else
             for (uint32_t i = run.first; i < run.first + run.count; ++i) {
                 const NearTriangle& t = near.triangles[i];
                 if (beyond(t.low, t.high)) continue;
+#endif
                 const float within = static_cast<float>(*travel) + radius + kReachSlack;
                 const float gap = GapAtLeast(t, within);
                 if (gap <= within) visit(t, static_cast<double>(gap) - radius - kReachSlack);
@@ -81,6 +98,72 @@ class MeshView {
     }
 
   private:
+#if defined(__SSE2__)
+    // The box test of `beyond` and the two first tests of GapAtLeast, for four triangles of a run at a
+    // time: lane by lane the same arithmetic in the same order, so each lane passes exactly when the
+    // triangle's own tests would. std::max(a, b) is _mm_max_ps(b, a), and std::min(a, b)
+    // _mm_min_ps(b, a), NaNs included.
+    class FourWide {
+      public:
+        FourWide(const MeshView& mesh, Vec3 sweptLow, Vec3 sweptHigh, float beside)
+            : sweptLow_(Splat(sweptLow)), sweptHigh_(Splat(sweptHigh)), segmentLow_(Splat(mesh.segmentLow_)),
+              segmentHigh_(Splat(mesh.segmentHigh_)), low_(Splat(mesh.low_)), segment_(Splat(mesh.segment_)),
+              inverseLength2_(_mm_set1_ps(mesh.inverseLength2_)), beside2_(_mm_set1_ps(beside * beside)) {}
+
+        // A bit per lane of the run whose triangle passes them with `within` as GapAtLeast's.
+        unsigned Candidates(const NearRun& run, float within) const {
+            const __m128 within4 = _mm_set1_ps(within), within2 = _mm_set1_ps(within * within);
+            unsigned lanes = 0;
+            for (size_t k = 0; k < NearRun::kLength; k += 4) lanes |= Pass(run, k, within4, within2) << k;
+            return lanes;
+        }
+
+      private:
+        struct V3 {
+            __m128 x, y, z;
+        };
+        static V3 Splat(Vec3 v) { return {_mm_set1_ps(v.x), _mm_set1_ps(v.y), _mm_set1_ps(v.z)}; }
+        static V3 Load(const NearRun::Lanes& l, size_t k) {
+            return {_mm_load_ps(l.x + k), _mm_load_ps(l.y + k), _mm_load_ps(l.z + k)};
+        }
+        static __m128 Max(__m128 a, __m128 b) { return _mm_max_ps(b, a); }
+        static __m128 Min(__m128 a, __m128 b) { return _mm_min_ps(b, a); }
+        static __m128 Dot(const V3& a, const V3& b) {
+            return _mm_add_ps(_mm_add_ps(_mm_mul_ps(a.x, b.x), _mm_mul_ps(a.y, b.y)), _mm_mul_ps(a.z, b.z));
+        }
+        // glm::max(Vec3(0), glm::max(boxLow - high, low - boxHigh)): how far apart the boxes are.
+        static V3 Apart(const V3& boxLow, const V3& boxHigh, const V3& low, const V3& high) {
+            const __m128 zero = _mm_setzero_ps();
+            auto axis = [&](__m128 bl, __m128 bh, __m128 l, __m128 h) {
+                return Max(zero, Max(_mm_sub_ps(bl, h), _mm_sub_ps(l, bh)));
+            };
+            return {axis(boxLow.x, boxHigh.x, low.x, high.x), axis(boxLow.y, boxHigh.y, low.y, high.y),
+                    axis(boxLow.z, boxHigh.z, low.z, high.z)};
+        }
+
+        unsigned Pass(const NearRun& run, size_t k, __m128 within, __m128 within2) const {
+            const V3 boxLow = Load(run.lows, k), boxHigh = Load(run.highs, k), mid = Load(run.mids, k);
+            const V3 outside = Apart(boxLow, boxHigh, sweptLow_, sweptHigh_);
+            __m128 fails = _mm_cmpgt_ps(Dot(outside, outside), beside2_);
+            const V3 apart = Apart(boxLow, boxHigh, segmentLow_, segmentHigh_);
+            fails = _mm_or_ps(fails, _mm_cmpgt_ps(Dot(apart, apart), within2));
+            const V3 toMid{_mm_sub_ps(mid.x, low_.x), _mm_sub_ps(mid.y, low_.y), _mm_sub_ps(mid.z, low_.z)};
+            // std::clamp(v, 0, 1) is std::max(std::min(v, 1), 0).
+            const __m128 along = Max(Min(_mm_mul_ps(Dot(toMid, segment_), inverseLength2_), _mm_set1_ps(1.0f)),
+                                     _mm_setzero_ps());
+            const V3 gap{_mm_sub_ps(mid.x, _mm_add_ps(low_.x, _mm_mul_ps(segment_.x, along))),
+                         _mm_sub_ps(mid.y, _mm_add_ps(low_.y, _mm_mul_ps(segment_.y, along))),
+                         _mm_sub_ps(mid.z, _mm_add_ps(low_.z, _mm_mul_ps(segment_.z, along)))};
+            const __m128 limit = _mm_add_ps(within, _mm_load_ps(run.reaches + k));
+            fails = _mm_or_ps(fails, _mm_cmpgt_ps(Dot(gap, gap), _mm_mul_ps(limit, limit)));
+            return static_cast<unsigned>(~_mm_movemask_ps(fails)) & 0xFu;
+        }
+
+        V3 sweptLow_, sweptHigh_, segmentLow_, segmentHigh_, low_, segment_;
+        __m128 inverseLength2_, beside2_;
+    };
+#endif
+
     // The least gap between the capsule's segment and the triangle, at least the gap between their
     // boxes and the gap to the triangle's centroid less the triangle's reach from it; kFar when that
     // is more than `within`. In single precision, so that most triangles near a query cost a few

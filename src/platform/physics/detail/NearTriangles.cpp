@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/physics/detail/BulletMath.hpp"
 #include "platform/physics/detail/CapsuleTriangle.hpp"
@@ -63,6 +64,14 @@ void NearTriangles::FormRuns() {
         for (size_t i = first + 1; i < first + run.count; ++i) {
             run.low = glm::min(run.low, triangles_[i].low);
             run.high = glm::max(run.high, triangles_[i].high);
+        }
+        const Vec3 nowhere(std::numeric_limits<float>::infinity());
+        for (size_t lane = 0; lane < NearRun::kLength; ++lane) {
+            const NearTriangle* t = lane < run.count ? &triangles_[first + lane] : nullptr;
+            run.lows.Set(lane, t ? t->low : nowhere);
+            run.highs.Set(lane, t ? t->high : nowhere);
+            run.mids.Set(lane, t ? t->mid : Vec3(0));
+            run.reaches[lane] = t ? t->reach : 0.0f;
         }
         runs_.push_back(run);
     }

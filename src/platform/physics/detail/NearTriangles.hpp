@@ -41,10 +41,26 @@ struct NearTriangle {
 // A run of triangles next to each other in the list, with the box round them all. The mesh's tree
 // hands its triangles out leaf by leaf, so the triangles of a run lie close together, and a query
 // passes over a whole run whose box is out of its reach with one test.
+//
+// The run also keeps its triangles' boxes, centroids and reaches lane by lane, an array per
+// coordinate, so that a query's first tests of its triangles can run four at a time. The lanes past
+// `count` hold a box at infinity, which no test passes.
 struct NearRun {
     static constexpr size_t kLength = 8;
+    struct Lanes {
+        alignas(16) float x[kLength];
+        alignas(16) float y[kLength];
+        alignas(16) float z[kLength];
+        void Set(size_t lane, Vec3 v) {
+            x[lane] = v.x;
+            y[lane] = v.y;
+            z[lane] = v.z;
+        }
+    };
     Vec3 low{0}, high{0};
     uint32_t first = 0, count = 0;
+    Lanes lows, highs, mids;
+    alignas(16) float reaches[kLength];
 };
 
 struct NearList {
