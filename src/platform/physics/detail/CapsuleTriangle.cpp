@@ -146,13 +146,16 @@ std::optional<double> EnterSlab(const CapsuleCore& c, DVec3 dir, DVec3 base, DVe
     return (side * c.radius - h0) / speed;
 }
 
-// In the plane across the sweep's direction: the squared gap between the point p and the segment a-b.
-double Gap2(glm::dvec2 p, glm::dvec2 a, glm::dvec2 b) {
-    const glm::dvec2 ab = b - a;
-    const double len2 = glm::dot(ab, ab);
+// In the plane across the sweep's direction: the squared gap between the point p and the segment from
+// a along ab, whose squared length is len2.
+double Gap2(glm::dvec2 p, glm::dvec2 a, glm::dvec2 ab, double len2) {
     const double t = len2 > 0 ? std::clamp(glm::dot(p - a, ab) / len2, 0.0, 1.0) : 0.0;
     const glm::dvec2 v = p - (a + ab * t);
     return glm::dot(v, v);
+}
+double Gap2(glm::dvec2 p, glm::dvec2 a, glm::dvec2 b) {
+    const glm::dvec2 ab = b - a;
+    return Gap2(p, a, ab, glm::dot(ab, ab));
 }
 
 // Segment ends closer than this, seen along the sweep, are taken as one point.
@@ -162,15 +165,26 @@ double Cross(glm::dvec2 a, glm::dvec2 b) {
     return a.x * b.y - a.y * b.x;
 }
 
-bool Crosses(glm::dvec2 a, glm::dvec2 b, glm::dvec2 c, glm::dvec2 d) {
-    const double d1 = Cross(b - a, c - a), d2 = Cross(b - a, d - a);
-    const double d3 = Cross(d - c, a - c), d4 = Cross(d - c, b - c);
-    return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
+// Strictly on opposite sides, by the signs of two crosses.
+bool Opposite(double x, double y) {
+    return (x > 0 && y < 0) || (x < 0 && y > 0);
+}
+
+// Inside a triangle (edges included), by the crosses of its three edges with the point.
+bool Inside(const double (&edgeCrosses)[3]) {
+    const double a = edgeCrosses[0], b = edgeCrosses[1], c = edgeCrosses[2];
+    return (a >= 0 && b >= 0 && c >= 0) || (a <= 0 && b <= 0 && c <= 0);
+}
+
+// The crosses of the triangle's edges, each from its first corner, with the point p.
+void EdgeCrosses(glm::dvec2 p, const glm::dvec2 (&t)[3], double (&out)[3]) {
+    for (int i = 0; i < 3; ++i) out[i] = Cross(t[(i + 1) % 3] - t[i], p - t[i]);
 }
 
 bool Inside(glm::dvec2 p, const glm::dvec2 (&t)[3]) {
-    const double a = Cross(t[1] - t[0], p - t[0]), b = Cross(t[2] - t[1], p - t[1]), c = Cross(t[0] - t[2], p - t[2]);
-    return (a >= 0 && b >= 0 && c >= 0) || (a <= 0 && b <= 0 && c <= 0);
+    double crosses[3];
+    EdgeCrosses(p, t, crosses);
+    return Inside(crosses);
 }
 
 // The two copies of the triangle at the ends of the segment, met flat on.
@@ -321,12 +335,22 @@ bool TriangleSweep::StaysBeside(const DVec3 (&t)[3]) const {
             if (Gap2(middle, tri[i], tri[(i + 1) % 3]) <= reach * reach) return false;
         return true;
     }
-    if (Inside(a, tri) || Inside(b, tri)) return false;
+    // Each cross below is worked out once: the ends against the edges tell whether an end lies inside
+    // and, with the corners against the segment, whether an edge crosses the segment.
+    double aCrosses[3], bCrosses[3], cornerCrosses[3];
+    EdgeCrosses(a, tri, aCrosses);
+    EdgeCrosses(b, tri, bCrosses);
+    if (Inside(aCrosses) || Inside(bCrosses)) return false;
+    const glm::dvec2 ab = b - a;
+    const double ab2 = glm::dot(ab, ab);
+    for (int i = 0; i < 3; ++i) cornerCrosses[i] = Cross(ab, tri[i] - a);
     const double r2 = capsule_.radius * capsule_.radius;
     for (int i = 0; i < 3; ++i) {
-        const glm::dvec2 p = tri[i], q = tri[(i + 1) % 3];
-        if (Crosses(a, b, p, q)) return false;
-        if (Gap2(a, p, q) <= r2 || Gap2(b, p, q) <= r2 || Gap2(p, a, b) <= r2) return false;
+        const int j = (i + 1) % 3;
+        const glm::dvec2 p = tri[i], pq = tri[j] - p;
+        if (Opposite(cornerCrosses[i], cornerCrosses[j]) && Opposite(aCrosses[i], bCrosses[i])) return false;
+        const double pq2 = glm::dot(pq, pq);
+        if (Gap2(a, p, pq, pq2) <= r2 || Gap2(b, p, pq, pq2) <= r2 || Gap2(p, a, ab, ab2) <= r2) return false;
     }
     return true;
 }
