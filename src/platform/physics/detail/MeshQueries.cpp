@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <limits>
 
 #if defined(__SSE2__)
@@ -81,19 +82,26 @@ class MeshView {
 #if defined(__SSE2__)
             // The first tests of the run's triangles side by side, with the travel at the run's start.
             // Visits only shorten it, so the lanes that pass then hold every triangle that passes at
-            // its turn, and each is tested again then, as below.
-            const float start = static_cast<float>(*travel) + radius + kReachSlack;
-            for (unsigned lanes = four.Candidates(run, start); lanes != 0; lanes &= lanes - 1) {
-                const NearTriangle& t = near.triangles[run.first + std::countr_zero(lanes)];
+            // its turn; once it is shorter, each is tested again then.
+            const double startTravel = *travel;
+            FourWide::Gaps gaps;
+            const float start = static_cast<float>(startTravel) + radius + kReachSlack;
+            for (unsigned lanes = four.Candidates(run, start, gaps); lanes != 0; lanes &= lanes - 1) {
+                const unsigned lane = static_cast<unsigned>(std::countr_zero(lanes));
+                const NearTriangle& t = near.triangles[run.first + lane];
+                const float within = static_cast<float>(*travel) + radius + kReachSlack;
+                const float gap = *travel == startTravel ? gaps.Of(lane, t.reach) : GapAtLeast(t, within);
+                if (gap <= within) visit(t, static_cast<double>(gap) - radius - kReachSlack);
+            }
 #else
             for (uint32_t i = run.first; i < run.first + run.count; ++i) {
                 const NearTriangle& t = near.triangles[i];
                 if (beyond(t.low, t.high)) continue;
-#endif
                 const float within = static_cast<float>(*travel) + radius + kReachSlack;
                 const float gap = GapAtLeast(t, within);
                 if (gap <= within) visit(t, static_cast<double>(gap) - radius - kReachSlack);
             }
+#endif
         }
     }
 
@@ -110,11 +118,21 @@ class MeshView {
               segmentHigh_(Splat(mesh.segmentHigh_)), low_(Splat(mesh.low_)), segment_(Splat(mesh.segment_)),
               inverseLength2_(_mm_set1_ps(mesh.inverseLength2_)), beside2_(_mm_set1_ps(beside * beside)) {}
 
+        // The squared gaps GapAtLeast works out, lane by lane: for a lane that passed, its answer
+        // at the same `within`.
+        struct Gaps {
+            alignas(16) float box2[NearRun::kLength];
+            alignas(16) float mid2[NearRun::kLength];
+            float Of(unsigned lane, float reach) const {
+                return std::max(std::sqrt(box2[lane]), std::sqrt(mid2[lane]) - reach);
+            }
+        };
+
         // A bit per lane of the run whose triangle passes them with `within` as GapAtLeast's.
-        unsigned Candidates(const NearRun& run, float within) const {
+        unsigned Candidates(const NearRun& run, float within, Gaps& gaps) const {
             const __m128 within4 = _mm_set1_ps(within), within2 = _mm_set1_ps(within * within);
             unsigned lanes = 0;
-            for (size_t k = 0; k < NearRun::kLength; k += 4) lanes |= Pass(run, k, within4, within2) << k;
+            for (size_t k = 0; k < NearRun::kLength; k += 4) lanes |= Pass(run, k, within4, within2, gaps) << k;
             return lanes;
         }
 
@@ -141,12 +159,14 @@ class MeshView {
                     axis(boxLow.z, boxHigh.z, low.z, high.z)};
         }
 
-        unsigned Pass(const NearRun& run, size_t k, __m128 within, __m128 within2) const {
+        unsigned Pass(const NearRun& run, size_t k, __m128 within, __m128 within2, Gaps& gaps) const {
             const V3 boxLow = Load(run.lows, k), boxHigh = Load(run.highs, k), mid = Load(run.mids, k);
             const V3 outside = Apart(boxLow, boxHigh, sweptLow_, sweptHigh_);
             __m128 fails = _mm_cmpgt_ps(Dot(outside, outside), beside2_);
             const V3 apart = Apart(boxLow, boxHigh, segmentLow_, segmentHigh_);
-            fails = _mm_or_ps(fails, _mm_cmpgt_ps(Dot(apart, apart), within2));
+            const __m128 box2 = Dot(apart, apart);
+            _mm_store_ps(gaps.box2 + k, box2);
+            fails = _mm_or_ps(fails, _mm_cmpgt_ps(box2, within2));
             const V3 toMid{_mm_sub_ps(mid.x, low_.x), _mm_sub_ps(mid.y, low_.y), _mm_sub_ps(mid.z, low_.z)};
             // std::clamp(v, 0, 1) is std::max(std::min(v, 1), 0).
             const __m128 along = Max(Min(_mm_mul_ps(Dot(toMid, segment_), inverseLength2_), _mm_set1_ps(1.0f)),
@@ -155,7 +175,9 @@ class MeshView {
                          _mm_sub_ps(mid.y, _mm_add_ps(low_.y, _mm_mul_ps(segment_.y, along))),
                          _mm_sub_ps(mid.z, _mm_add_ps(low_.z, _mm_mul_ps(segment_.z, along)))};
             const __m128 limit = _mm_add_ps(within, _mm_load_ps(run.reaches + k));
-            fails = _mm_or_ps(fails, _mm_cmpgt_ps(Dot(gap, gap), _mm_mul_ps(limit, limit)));
+            const __m128 mid2 = Dot(gap, gap);
+            _mm_store_ps(gaps.mid2 + k, mid2);
+            fails = _mm_or_ps(fails, _mm_cmpgt_ps(mid2, _mm_mul_ps(limit, limit)));
             return static_cast<unsigned>(~_mm_movemask_ps(fails)) & 0xFu;
         }
 
