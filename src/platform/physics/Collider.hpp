@@ -67,7 +67,6 @@ class Collider : public Component {
     void OnEnable() final;
     void OnDisable() final;
 
-  protected:
     // Whether two plain values hold the same bits: a field that is not a number equals itself, so it
     // is not taken for a change at every sync.
     template <typename T>

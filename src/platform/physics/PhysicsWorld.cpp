@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "platform/log/Log.hpp"
 #include "platform/physics/BoxCollider.hpp"
@@ -40,11 +39,6 @@ btDefaultCollisionConstructionInfo SmallPools() {
 
 bool ValidCapsule(const Capsule& c) {
     return std::isfinite(c.radius) && c.radius > 0 && std::isfinite(c.height);
-}
-
-template <typename T>
-bool SameBits(const T& x, const T& y) {
-    return std::memcmp(&x, &y, sizeof(T)) == 0;
 }
 
 // What each sync checks of a collider, kept apart from its body, side by side with the others': every
@@ -89,7 +83,7 @@ struct Watched {
         return *static_cast<const Kind*>(owner);
     }
     bool Stand(const ColliderFields& now) const {
-        return SameBits(now.a, fields.a) && SameBits(now.b, fields.b) && now.mesh == fields.mesh &&
+        return Collider::SameBits(now.a, fields.a) && Collider::SameBits(now.b, fields.b) && now.mesh == fields.mesh &&
                now.meshVersion == fields.meshVersion;
     }
 };
